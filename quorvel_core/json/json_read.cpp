@@ -1,0 +1,139 @@
+#include "quorvel_core/json/json_read.hpp"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/value_stack.hpp>
+
+#include <charconv>
+#include <string>
+
+namespace quorvel::json {
+namespace {
+
+namespace bj = boost::json;
+
+// Nesting limit: deep enough for any real scene tree, shallow enough that the
+// recursive writer and destructor cannot exhaust the stack.
+constexpr std::size_t kMaxDepth = 1000;
+
+class ExactHandler {
+public:
+    static constexpr std::size_t max_object_size = bj::object::max_size();
+    static constexpr std::size_t max_array_size = bj::array::max_size();
+    static constexpr std::size_t max_key_size = bj::string::max_size();
+    static constexpr std::size_t max_string_size = bj::string::max_size();
+
+    bj::value_stack stack;
+
+    bool on_document_begin(bj::error_code&) { return true; }
+    bool on_document_end(bj::error_code&) { return true; }
+    bool on_array_begin(bj::error_code&) { return true; }
+    bool on_array_end(std::size_t n, bj::error_code&) {
+        stack.push_array(n);
+        return true;
+    }
+    bool on_object_begin(bj::error_code&) { return true; }
+    bool on_object_end(std::size_t n, bj::error_code&) {
+        stack.push_object(n);
+        return true;
+    }
+    bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) {
+        stack.push_chars(s);
+        return true;
+    }
+    bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
+        stack.push_string(s);
+        return true;
+    }
+    bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) {
+        stack.push_chars(s);
+        return true;
+    }
+    bool on_key(bj::string_view s, std::size_t, bj::error_code&) {
+        stack.push_key(s);
+        return true;
+    }
+    bool on_number_part(bj::string_view s, bj::error_code&) {
+        numberText_.append(s.data(), s.size());
+        return true;
+    }
+    bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
+        numberText_.clear();
+        stack.push_int64(i);
+        return true;
+    }
+    bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) {
+        numberText_.clear();
+        stack.push_uint64(u);
+        return true;
+    }
+    bool on_double(double approximate, bj::string_view s, bj::error_code&) {
+        stack.push_double(exactReal(approximate, s));
+        return true;
+    }
+    bool on_bool(bool b, bj::error_code&) {
+        stack.push_bool(b);
+        return true;
+    }
+    bool on_null(bj::error_code&) {
+        stack.push_null();
+        return true;
+    }
+    bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
+    bool on_comment(bj::string_view, bj::error_code&) { return true; }
+
+private:
+    std::string numberText_;
+
+    double exactReal(double approximate, bj::string_view tail) {
+        std::string_view text(tail.data(), tail.size());
+        if (!numberText_.empty()) {
+            numberText_.append(tail.data(), tail.size());
+            text = numberText_;
+        }
+        double exact = approximate;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), exact);
+        // Out-of-range magnitudes keep the parser's own (infinite or zero) result.
+        if (ec != std::errc() || end != text.data() + text.size()) exact = approximate;
+        numberText_.clear();
+        return exact;
+    }
+};
+
+bj::parse_options strictOptions() {
+    bj::parse_options options;
+    options.max_depth = kMaxDepth;
+    return options;
+}
+
+std::string describe(const bj::error_code& ec, std::size_t offset) {
+    return "JSON: " + ec.message() + " (offset " + std::to_string(offset) + ")";
+}
+
+bool parseInto(std::string_view text, bj::value& out, std::string* error) {
+    bj::basic_parser<ExactHandler> parser(strictOptions());
+    parser.handler().stack.reset();
+    bj::error_code ec;
+    const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+    if (!ec && used != text.size()) ec = bj::error::extra_data;
+    if (ec) {
+        if (error) *error = describe(ec, used);
+        return false;
+    }
+    out = parser.handler().stack.release();
+    return true;
+}
+
+}  // namespace
+
+bj::value parseJson(std::string_view text) {
+    bj::value out;
+    std::string error;
+    if (!parseInto(text, out, &error)) throw JsonParseError(error);
+    return out;
+}
+
+bool tryParseJson(std::string_view text, bj::value& out) {
+    return parseInto(text, out, nullptr);
+}
+
+}  // namespace quorvel::json

@@ -1,0 +1,88 @@
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/json/text_form.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qj = quorvel::json;
+namespace bj = boost::json;
+
+TEST(JsonRead, RealsAreReadExactly) {
+    // Each of these lands on a neighbouring double with the stock parser.
+    for (const char* text : {"901.4274576114835", "493.7306827337068", "0.1", "-2.5e-308", "1.7976931348623157e308"}) {
+        const bj::value v = qj::parseJson(text);
+        ASSERT_TRUE(v.is_double()) << text;
+        EXPECT_EQ(v.get_double(), std::strtod(text, nullptr)) << text;
+    }
+}
+
+TEST(JsonRead, IntegersAndRealsStayApart) {
+    const bj::value v = qj::parseJson(R"([1, -7, 1.0, 2e3, 18446744073709551615])");
+    const auto& a = v.get_array();
+    EXPECT_TRUE(a[0].is_int64());
+    EXPECT_TRUE(a[1].is_int64());
+    EXPECT_TRUE(a[2].is_double());
+    EXPECT_TRUE(a[3].is_double());
+    EXPECT_TRUE(a[4].is_uint64());
+}
+
+TEST(JsonRead, RejectsWhatIsNotOneStrictDocument) {
+    for (const char* text : {"", "{", "[1,]", "{} {}", "nul", "\"\xff\"", "\"\xc3\"", "{\"a\":1}x"}) {
+        bj::value out;
+        EXPECT_FALSE(qj::tryParseJson(text, out)) << text;
+        EXPECT_THROW(qj::parseJson(text), qj::JsonParseError) << text;
+    }
+    EXPECT_NO_THROW(qj::parseJson("  {\"a\": [1, 2]}  \n"));
+}
+
+TEST(JsonRead, DeepNestingFailsCleanly) {
+    const std::string deep(5000, '[');
+    EXPECT_THROW(qj::parseJson(deep + std::string(5000, ']')), qj::JsonParseError);
+    const std::string ok = std::string(500, '[') + std::string(500, ']');
+    EXPECT_NO_THROW(qj::parseJson(ok));
+}
+
+TEST(JsonWrite, CompactFormTable) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"240.0", "240.0"},
+        {"2.4E2", "240.0"},
+        {"493.7306827337068", "493.7306827337068"},
+        {"-0.0", "-0.0"},
+        {"1e21", "1e+21"},
+        {"1.5e-7", "1.5e-07"},
+        {"12", "12"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {R"({"b": 1, "a": [true, false, null]})", R"({"b":1,"a":[true,false,null]})"},
+        {R"("Привет \"q\" \\ \n\t\u0001 é")", R"("Привет \"q\" \\ \n\t\u0001 é")"},
+        {R"("\u041f")", "\"П\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qj::toJson(qj::parseJson(c.in)), c.out) << c.in;
+}
+
+TEST(JsonWrite, PrettyFormUsesTwoSpaces) {
+    const bj::value v = qj::parseJson(R"({"a":1,"b":[1.5,{}],"c":{"d":[]}})");
+    EXPECT_EQ(qj::toPrettyJson(v),
+              "{\n  \"a\": 1,\n  \"b\": [\n    1.5,\n    {}\n  ],\n  \"c\": {\n    \"d\": []\n  }\n}");
+}
+
+TEST(JsonWrite, NonFiniteRealsBecomeNull) {
+    EXPECT_EQ(qj::toJson(bj::value(std::numeric_limits<double>::infinity())), "null");
+}
+
+TEST(TextForm, Table) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {R"("plain text")", "plain text"},
+        {"3", "3"},
+        {"240.0", "240.0"},
+        {"0.1", "0.1"},
+        {"true", "true"},
+        {"null", "null"},
+        {R"(["a", 1, [2.5], {}])", "[a, 1, [2.5], {}]"},
+        {R"({"k": "v", "n": {"x": null}})", "{k: v, n: {x: null}}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qj::textForm(qj::parseJson(c.in)), c.out) << c.in;
+    bj::object o;
+    EXPECT_EQ(qj::textFormOf(o, "missing"), "null");
+}
