@@ -1,0 +1,143 @@
+#include "quorvel_mcp/net/http_client.hpp"
+
+#include "quorvel_mcp/net/tls_context.hpp"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <algorithm>
+
+namespace quorvel::net {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using asio::use_awaitable;
+
+// Every phase runs under a deadline: its own limit, but never past the
+// deadline of the whole answer.
+class Deadline {
+public:
+    explicit Deadline(const HttpLimits& limits) : end_(Clock::now() + limits.total) {}
+    Clock::time_point phase(Clock::duration limit) const { return std::min(end_, Clock::now() + limit); }
+
+private:
+    Clock::time_point end_;
+};
+
+std::string describe(const Origin& origin, std::string_view what, const boost::system::error_code& ec) {
+    if (ec == beast::error::timeout) return std::string(what) + " " + origin.host + ":" + origin.port + ": time-out";
+    return std::string(what) + " " + origin.host + ":" + origin.port + ": " + ec.message();
+}
+
+http::request<http::string_body> buildRequest(const Origin& origin, HttpRequest& request) {
+    http::request<http::string_body> message;
+    message.method_string(request.method);
+    message.target(request.target);
+    message.version(11);
+    const bool defaultPort = origin.port == (origin.tls ? "443" : "80");
+    message.set(http::field::host, defaultPort ? origin.host : origin.host + ":" + origin.port);
+    message.set(http::field::user_agent, "quorvel-mcp/0.1.0");
+    message.set(http::field::connection, "close");
+    for (auto& [name, value] : request.headers) message.set(name, value);
+    if (request.body) {
+        message.body() = std::move(*request.body);
+        message.prepare_payload();
+    } else if (request.method == "POST") {
+        message.content_length(0);
+    }
+    return message;
+}
+
+template <typename Stream>
+asio::awaitable<HttpResponse> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
+                                       http::request<http::string_body>& message, const HttpLimits& limits,
+                                       const Deadline& deadline) {
+    boost::system::error_code ec;
+    socket.expires_at(deadline.phase(limits.head));
+    co_await http::async_write(stream, message, asio::redirect_error(use_awaitable, ec));
+    if (ec) throw NetError(describe(origin, "запрос к", ec));
+
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(limits.maxBody);
+    parser.header_limit(64 * 1024);
+    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
+    if (ec) throw NetError(describe(origin, "ответ от", ec));
+
+    socket.expires_at(deadline.phase(limits.body));
+    co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
+    if (ec == http::error::body_limit) throw NetError("ответ от " + origin.host + ":" + origin.port + " слишком велик");
+    if (ec) throw NetError(describe(origin, "ответ от", ec));
+
+    auto response = parser.release();
+    co_return HttpResponse{static_cast<int>(response.result_int()), std::move(response.body())};
+}
+
+asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, const HttpLimits& limits,
+                              const Deadline& deadline) {
+    auto executor = co_await asio::this_coro::executor;
+    tcp::resolver resolver(executor);
+    boost::system::error_code ec;
+    auto endpoints = co_await resolver.async_resolve(origin.host, origin.port, asio::redirect_error(use_awaitable, ec));
+    if (ec) throw NetError(describe(origin, "адрес", ec));
+    socket.expires_at(deadline.phase(limits.connect));
+    co_await socket.async_connect(endpoints, asio::redirect_error(use_awaitable, ec));
+    if (ec) throw NetError(describe(origin, "соединение с", ec));
+}
+
+asio::awaitable<HttpResponse> sendPlain(const Origin& origin, http::request<http::string_body>& message,
+                                        const HttpLimits& limits, const Deadline& deadline) {
+    beast::tcp_stream socket(co_await asio::this_coro::executor);
+    co_await connect(socket, origin, limits, deadline);
+    co_return co_await exchange(socket, socket, origin, message, limits, deadline);
+}
+
+asio::awaitable<HttpResponse> sendTls(const Origin& origin, http::request<http::string_body>& message,
+                                      const HttpLimits& limits, const Deadline& deadline) {
+    beast::ssl_stream<beast::tcp_stream> stream(co_await asio::this_coro::executor, clientTlsContext());
+    if (!SSL_set_tlsext_host_name(stream.native_handle(), origin.host.c_str()))
+        throw NetError("TLS: имя хоста " + origin.host + " не принято");
+    stream.set_verify_callback(asio::ssl::host_name_verification(origin.host));
+    auto& socket = beast::get_lowest_layer(stream);
+    co_await connect(socket, origin, limits, deadline);
+    boost::system::error_code ec;
+    socket.expires_at(deadline.phase(limits.connect));
+    co_await stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(use_awaitable, ec));
+    if (ec) throw NetError(describe(origin, "TLS с", ec));
+    co_return co_await exchange(stream, socket, origin, message, limits, deadline);
+}
+
+}  // namespace
+
+Origin originOf(boost::urls::url_view base) {
+    const auto scheme = base.scheme_id();
+    if (scheme != boost::urls::scheme::http && scheme != boost::urls::scheme::https)
+        throw NetError("адрес API должен быть http или https: " + std::string(base.buffer()));
+    if (base.host().empty()) throw NetError("в адресе API нет хоста");
+    Origin origin;
+    origin.tls = scheme == boost::urls::scheme::https;
+    origin.host = base.host_type() == boost::urls::host_type::ipv6 ? std::string(base.encoded_host_address())
+                                                                    : std::string(base.host());
+    origin.port = base.has_port() && !base.port().empty() ? std::string(base.port()) : (origin.tls ? "443" : "80");
+    return origin;
+}
+
+asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits) {
+    const Deadline deadline(limits);
+    auto message = buildRequest(origin, request);
+    if (origin.tls) co_return co_await sendTls(origin, message, limits, deadline);
+    co_return co_await sendPlain(origin, message, limits, deadline);
+}
+
+}  // namespace quorvel::net

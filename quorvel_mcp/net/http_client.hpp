@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/url/url_view.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel::net {
+
+// A network failure (refused, reset, timed out, bad TLS, oversized or
+// undecodable answer), described in one line.
+class NetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where requests go: scheme, host and port of a base URL.
+struct Origin {
+    bool tls = false;
+    std::string host;
+    std::string port;
+};
+
+// Throws NetError for a URL that is not http or https or has no host.
+Origin originOf(boost::urls::url_view base);
+
+struct HttpRequest {
+    std::string method;  // "GET" or "POST"
+    std::string target;  // path and query, already percent-encoded
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> body;
+};
+
+struct HttpResponse {
+    int status = 0;
+    std::string body;
+};
+
+struct HttpLimits {
+    std::chrono::steady_clock::duration connect = std::chrono::seconds(10);
+    std::chrono::steady_clock::duration head = std::chrono::seconds(60);  // until the status line and headers
+    std::chrono::steady_clock::duration body = std::chrono::seconds(60);  // after the headers
+    std::chrono::steady_clock::duration total = std::chrono::seconds(60);  // the whole answer
+    std::size_t maxBody = std::size_t{512} << 20;
+};
+
+// One request on a connection of its own. Redirects are not followed: the
+// status comes back as it is. TLS verifies the certificate chain against the
+// system store and the host name.
+boost::asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits = {});
+
+}  // namespace quorvel::net
