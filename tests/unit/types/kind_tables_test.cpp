@@ -1,0 +1,75 @@
+#include "plugin_tables_guard.hpp"
+
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/types/kind_tables.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qj = quorvel::json;
+namespace qt = quorvel::types;
+namespace bj = boost::json;
+
+namespace {
+
+bj::object field(std::string_view text) { return qj::parseJson(text).as_object(); }
+
+std::string encoded(const std::vector<bj::object>& fields) {
+    bj::array list(fields.begin(), fields.end());
+    return qj::toJson(list);
+}
+
+}  // namespace
+
+using KindTables = PluginTablesTest;
+
+TEST_F(KindTables, BuiltInKindsComeFirstInTheirOrder) {
+    const std::vector<std::string> actions{"write-file",   "sql-exec",      "excel-write", "csv-write",
+                                           "write-tree",   "dyx-api-call",  "dyx-api-cases", "dice-roll",
+                                           "agent-exec",   "project-generate", "job-start"};
+    const std::vector<std::string> sources{"json",  "text",  "dir",   "sql", "sql-schema", "mysql",
+                                           "pgsql", "excel", "csv", "asset", "dyx-api"};
+    EXPECT_EQ(qt::allActionKinds(), actions);
+    EXPECT_EQ(qt::allDataSourceKinds(), sources);
+
+    qt::pluginActionKinds().push_back("deploy");
+    qt::pluginDataSourceKinds().push_back("redis");
+    EXPECT_EQ(qt::allActionKinds().back(), "deploy");
+    EXPECT_EQ(qt::allActionKinds().size(), 12u);
+    EXPECT_EQ(qt::allDataSourceKinds().back(), "redis");
+}
+
+TEST_F(KindTables, ReturnedListsAreCopies) {
+    qt::allActionKinds().clear();
+    std::vector<std::string> kinds = qt::allDataSourceKinds();
+    kinds.push_back("changed");
+    EXPECT_EQ(qt::allActionKinds().size(), 11u);
+    EXPECT_EQ(qt::allDataSourceKinds().size(), 11u);
+    EXPECT_TRUE(qt::pluginDataSourceKinds().empty());
+}
+
+TEST_F(KindTables, FieldsUnionKeepsTheFirstDefinitionOfEachId) {
+    qt::pluginActionKindFields() = {
+        {"deploy", {field(R"({"id": "host", "name": "first"})"), field(R"({"id": "port"})")}},
+        {"ping", {field(R"({"id": "host", "name": "second"})"), field(R"({"id": 7})"), field(R"({"id": "7"})")}},
+    };
+    EXPECT_EQ(encoded(qt::pluginActionFieldsUnion()),
+              R"([{"id":"host","name":"first"},{"id":"port"},{"id":7}])");
+    EXPECT_TRUE(qt::pluginSourceFieldsUnion().empty());
+
+    // The union hands out copies.
+    qt::pluginActionFieldsUnion()[0]["name"] = "changed";
+    EXPECT_EQ(qt::pluginActionKindFields()[0].fields[0]["name"], "first");
+}
+
+TEST_F(KindTables, PluginFieldOwners) {
+    const qt::KindFieldTable table{
+        {"a", {field(R"({"id": "host"})"), field(R"({"id": 5})")}},
+        {"b", {field(R"({"id": "host"})")}},
+        {"c", {}},
+    };
+    EXPECT_EQ(qt::_pluginFieldOwners(table, "host"), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(qt::_pluginFieldOwners(table, "5"), (std::set<std::string>{"a"}));
+    EXPECT_EQ(qt::_pluginFieldOwners(table, "port"), std::nullopt);
+    EXPECT_EQ(qt::_pluginFieldOwners({}, "host"), std::nullopt);
+}
