@@ -113,14 +113,22 @@ double jsToNum(const bj::value* value) { return value == nullptr ? 0 : jsToNum(*
 
 double jsToNum(const bj::value& value) {
     switch (value.kind()) {
-        case bj::kind::null: return 0;
-        case bj::kind::bool_: return value.get_bool() ? 1 : 0;
-        case bj::kind::int64: return static_cast<double>(value.get_int64());
-        case bj::kind::uint64: return static_cast<double>(value.get_uint64());
-        case bj::kind::double_: return value.get_double();
-        case bj::kind::string: return parseText(value.get_string());
-        case bj::kind::array: return listToNum(value.get_array());
-        case bj::kind::object: return kNaN;
+        case bj::kind::null:
+            return 0;
+        case bj::kind::bool_:
+            return value.get_bool() ? 1 : 0;
+        case bj::kind::int64:
+            return static_cast<double>(value.get_int64());
+        case bj::kind::uint64:
+            return static_cast<double>(value.get_uint64());
+        case bj::kind::double_:
+            return value.get_double();
+        case bj::kind::string:
+            return parseText(value.get_string());
+        case bj::kind::array:
+            return listToNum(value.get_array());
+        case bj::kind::object:
+            return kNaN;
     }
     return kNaN;
 }

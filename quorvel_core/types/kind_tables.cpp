@@ -18,7 +18,7 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 }  // namespace
 
 std::vector<std::string> builtinActionKinds() {
-    return {"write-file",  "sql-exec",   "excel-write", "csv-write",        "write-tree", "dyx-api-call",
+    return {"write-file",    "sql-exec",  "excel-write", "csv-write",        "write-tree", "dyx-api-call",
             "dyx-api-cases", "dice-roll", "agent-exec",  "project-generate", "job-start"};
 }
 

@@ -51,16 +51,12 @@ bj::object SeedType::build() const {
     return doc;
 }
 
-std::vector<Field> outcomePair() {
-    return {Field("ok", "bool").config(), Field("error", "text").config()};
-}
+std::vector<Field> outcomePair() { return {Field("ok", "bool").config(), Field("error", "text").config()}; }
 
 std::vector<Field> panelOutcomePair() {
     return {Field("ok", "bool").config().panel(), Field("error", "text").config().panel()};
 }
 
-Field valueTypeField() {
-    return Field("vtype", "type", "string").config().options(kValueTypes).defaultValue("auto");
-}
+Field valueTypeField() { return Field("vtype", "type", "string").config().options(kValueTypes).defaultValue("auto"); }
 
 }  // namespace quorvel::types::seed

@@ -123,7 +123,7 @@ inline constexpr std::array<std::string_view, 10> kValueTypes{"auto", "string", 
 Field valueTypeField();
 
 // The comparisons of list filters and predicates.
-inline constexpr std::array<std::string_view, 10> kComparisons{"==", "!=",       "<",      ">",      "<=",
-                                                               ">=", "contains", "exists", "truthy", "falsy"};
+inline constexpr std::array<std::string_view, 10> kComparisons{
+    "==", "!=", "<", ">", "<=", ">=", "contains", "exists", "truthy", "falsy"};
 
 }  // namespace quorvel::types::seed

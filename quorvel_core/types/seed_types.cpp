@@ -45,19 +45,18 @@ void appendPlainRecordTypes(bj::array& types) {
                            .field(Field("email", "string"))
                            .field(Field("note", "text"))
                            .build());
-    types.emplace_back(
-        SeedType("task", "Задача", Look{"#261d32", "#ffb454", "#7b4b1d", "#fff6e8", 8})
-            .field(Field("number", "int"))
-            .field(Field("title", "string"))
-            .field(Field("description", "text"))
-            .field(Field("status", "string").options({"todo", "doing", "done"}).defaultValue("todo"))
-            .field(Field("assignee", "исполнитель", "string").panel())
-            .field(Field("url", "string").panel())
-            .field(Field("external", "внешний", "string").config().panel())
-            .field(Field("labels", "метки", "array").panel().acceptsAny())
-            .field(Field("updated", "обновлено", "string").config().panel())
-            .field(Field("checklist", "чеклист", "array").panel().acceptsAny())
-            .build());
+    types.emplace_back(SeedType("task", "Задача", Look{"#261d32", "#ffb454", "#7b4b1d", "#fff6e8", 8})
+                           .field(Field("number", "int"))
+                           .field(Field("title", "string"))
+                           .field(Field("description", "text"))
+                           .field(Field("status", "string").options({"todo", "doing", "done"}).defaultValue("todo"))
+                           .field(Field("assignee", "исполнитель", "string").panel())
+                           .field(Field("url", "string").panel())
+                           .field(Field("external", "внешний", "string").config().panel())
+                           .field(Field("labels", "метки", "array").panel().acceptsAny())
+                           .field(Field("updated", "обновлено", "string").config().panel())
+                           .field(Field("checklist", "чеклист", "array").panel().acceptsAny())
+                           .build());
     types.emplace_back(SeedType("access", "Доступ", Look{"#2b1720", "#ff5d78", "#873048", "#fff0f3", 8})
                            .field(Field("host", "host/url", "string"))
                            .field(Field("login", "string"))
@@ -98,12 +97,12 @@ bj::array seedTypes() {
     bj::array types;
     appendAll(types, {dbFieldTypeDef(), dbIndexTypeDef(), dbTableTypeDef()});
     appendPlainRecordTypes(types);
-    appendAll(types, {valueNodeType(),    valueCardType(),     resultType(),     operatorType(),    jsonParseType(),
-                      jsonPathType(),     filterListType(),    sortListType(),   lengthType(),      aggregateType(),
-                      indexByType(),      entriesType(),       mapSelectType(),  predicateType(),   objectBuildType(),
-                      jsonStringifyType(), templateType(),     docBlockType(),   manuscriptType(),  docStyleType(),
-                      textType(),         configType(),        dueType(),        ifValueType(),     moneyType(),
-                      moneySumType(),     structType(),        listBuildType(),  collectType()});
+    appendAll(types, {valueNodeType(),     valueCardType(),  resultType(),    operatorType(),   jsonParseType(),
+                      jsonPathType(),      filterListType(), sortListType(),  lengthType(),     aggregateType(),
+                      indexByType(),       entriesType(),    mapSelectType(), predicateType(),  objectBuildType(),
+                      jsonStringifyType(), templateType(),   docBlockType(),  manuscriptType(), docStyleType(),
+                      textType(),          configType(),     dueType(),       ifValueType(),    moneyType(),
+                      moneySumType(),      structType(),     listBuildType(), collectType()});
     appendAll(types, {sqlSelectType(), sqlWhereType(), sqlJoinType(), sqlInsertType(), sqlUpdateType(), sqlDeleteType(),
                       sqlQueryType(), watchType()});
     appendAll(types, {execStartType(), branchType(), sequenceType(), whileType(), forEachType(), loopItemType(),

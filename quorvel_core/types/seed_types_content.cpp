@@ -134,7 +134,8 @@ bj::object uiSketchType() {
 bj::object uiThemeType() {
     SeedType type("ui-theme", "🎨 Тема", Look{"#1a1626", "#c7a0ff", "#4b2f80", "#f3ecff", 8});
     type.valueSource().compute("ui-theme").outputField("value").field(Field("name", "string").defaultValue("Тема"));
-    for (const auto& [token, color] : kPanelTheme.colors) type.field(Field(token, "color").defaultValue(seed::jsonText(color)));
+    for (const auto& [token, color] : kPanelTheme.colors)
+        type.field(Field(token, "color").defaultValue(seed::jsonText(color)));
     for (const auto& [metric, size] : kPanelTheme.metrics) type.field(Field(metric, "int").config().defaultValue(size));
     return type.field(Field("value", "токены", "object").panel()).build();
 }

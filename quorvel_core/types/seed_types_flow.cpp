@@ -110,7 +110,9 @@ bj::object loopIndexType() {
         .build();
 }
 
-bj::object flowBreakType() { return loopExitType("flow-break", "Break", Look{"#2b1720", "#ff5d78", "#873048", "#fff0f3", 8}); }
+bj::object flowBreakType() {
+    return loopExitType("flow-break", "Break", Look{"#2b1720", "#ff5d78", "#873048", "#fff0f3", 8});
+}
 
 bj::object flowContinueType() {
     return loopExitType("flow-continue", "Continue", Look{"#2a1d24", "#ffb454", "#7b4b1d", "#fff6e8", 8});

@@ -50,7 +50,10 @@ bj::object dataSourceType() {
             .field(specField())
             .field(methodField())
             .field(paramsField())
-            .field(Field("format", "формат", "string").config().options({"auto", "json", "csv", "text"}).defaultValue("auto"))
+            .field(Field("format", "формат", "string")
+                       .config()
+                       .options({"auto", "json", "csv", "text"})
+                       .defaultValue("auto"))
             .field(Field("value", "значение", "string"))
             .fields(outcomePair())
             .build();

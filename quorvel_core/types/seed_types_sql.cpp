@@ -55,51 +55,59 @@ Field aliasField() { return Field("alias", "string").sparse(); }
 
 bj::object sqlSelectType() {
     return _sqlType("sql-select", "SQL Select", "sql-select",
-                    {tableField(),
-                     aliasField(),
-                     Field("columns", "string").acceptsAny().gatherList(),
-                     Field("distinct", "bool").sparse(),
-                     whereField(),
-                     Field("join", "text").acceptsAny(),
-                     Field("groupBy", "group by", "string").sparse().acceptsAny().gatherList(),
-                     Field("having", "text").sparse().acceptsAny(),
-                     Field("orderBy", "order by", "string").acceptsAny(),
-                     Field("limit", "int").acceptsAny(),
-                     Field("offset", "int").acceptsAny(),
-                     Field("tail", "хвост", "text").sparse().acceptsAny()});
+                    {
+                        tableField(),
+                        aliasField(),
+                        Field("columns", "string").acceptsAny().gatherList(),
+                        Field("distinct", "bool").sparse(),
+                        whereField(),
+                        Field("join", "text").acceptsAny(),
+                        Field("groupBy", "group by", "string").sparse().acceptsAny().gatherList(),
+                        Field("having", "text").sparse().acceptsAny(),
+                        Field("orderBy", "order by", "string").acceptsAny(),
+                        Field("limit", "int").acceptsAny(),
+                        Field("offset", "int").acceptsAny(),
+                        Field("tail", "хвост", "text").sparse().acceptsAny(),
+                    });
 }
 
 bj::object sqlWhereType() {
     return _sqlType("sql-where", "SQL Where", "sql-where",
-                    {Field("expr", "условие текстом", "text").sparse().acceptsAny(),
-                     Field("column", "string").acceptsAny(),
-                     Field("op", "string")
-                         .config()
-                         .options({"=", "!=", "<>", "<", ">", "<=", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN", "IS NULL",
-                                   "IS NOT NULL"})
-                         .defaultValue("="),
-                     Field("match", "string").acceptsAny(),
-                     Field("raw", "match — выражение", "bool").config().sparse(),
-                     Field("glue", "связка", "string").config().options({"AND", "OR"}).defaultValue("AND"),
-                     nextField()});
+                    {
+                        Field("expr", "условие текстом", "text").sparse().acceptsAny(),
+                        Field("column", "string").acceptsAny(),
+                        Field("op", "string")
+                            .config()
+                            .options({"=", "!=", "<>", "<", ">", "<=", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN",
+                                      "IS NULL", "IS NOT NULL"})
+                            .defaultValue("="),
+                        Field("match", "string").acceptsAny(),
+                        Field("raw", "match — выражение", "bool").config().sparse(),
+                        Field("glue", "связка", "string").config().options({"AND", "OR"}).defaultValue("AND"),
+                        nextField(),
+                    });
 }
 
 bj::object sqlJoinType() {
-    return _sqlType("sql-join", "SQL Join", "sql-join",
-                    {Field("kind", "вид", "string")
-                         .config()
-                         .options({"JOIN", "LEFT JOIN", "RIGHT JOIN", "INNER JOIN", "CROSS JOIN", "FULL JOIN",
-                                   "NATURAL JOIN"})
-                         .defaultValue("JOIN"),
-                     tableField(),
-                     aliasField(),
-                     Field("on", "text").acceptsAny(),
-                     nextField()});
+    return _sqlType(
+        "sql-join", "SQL Join", "sql-join",
+        {
+            Field("kind", "вид", "string")
+                .config()
+                .options({"JOIN", "LEFT JOIN", "RIGHT JOIN", "INNER JOIN", "CROSS JOIN", "FULL JOIN", "NATURAL JOIN"})
+                .defaultValue("JOIN"),
+            tableField(),
+            aliasField(),
+            Field("on", "text").acceptsAny(),
+            nextField(),
+        });
 }
 
 bj::object sqlInsertType() { return _sqlType("sql-insert", "SQL Insert", "sql-insert", {tableField(), dataField()}); }
 
-bj::object sqlUpdateType() { return _sqlType("sql-update", "SQL Update", "sql-update", {tableField(), dataField(), whereField()}); }
+bj::object sqlUpdateType() {
+    return _sqlType("sql-update", "SQL Update", "sql-update", {tableField(), dataField(), whereField()});
+}
 
 bj::object sqlDeleteType() { return _sqlType("sql-delete", "SQL Delete", "sql-delete", {tableField(), whereField()}); }
 
@@ -117,7 +125,11 @@ bj::object sqlQueryType() {
     for (std::string_view param : kQueryParams) type.field(Field(param, "string").acceptsAny().input());
     return type.field(Field("params", "параметры", "text").config().acceptsAny().input().gather())
         .field(Field("defaults", "умолчания функции", "text").config().panel().acceptsAny())
-        .field(Field("result", "результат", "string").config().panel().options({"rows", "row", "scalar"}).defaultValue("rows"))
+        .field(Field("result", "результат", "string")
+                   .config()
+                   .panel()
+                   .options({"rows", "row", "scalar"})
+                   .defaultValue("rows"))
         .field(Field("limit", "предел строк", "int").config().panel().defaultValue(500))
         .field(Field("value", "значение", "string"))
         .fields(outcomePair())

@@ -308,10 +308,8 @@ bj::object moneyType() {
         .defaultInput("amount")
         .field(Field("amount", "сумма", "string").input().defaultValue("0.00"))
         .field(Field("currency", "валюта", "string").defaultValue("RUB"))
-        .field(Field("op", "операция", "string")
-                   .config()
-                   .options({"none", "+", "-", "*", "/", "%"})
-                   .defaultValue("none"))
+        .field(
+            Field("op", "операция", "string").config().options({"none", "+", "-", "*", "/", "%"}).defaultValue("none"))
         .field(Field("b", "второе", "string").config().input())
         .field(Field("scale", "знаков", "int").config().defaultValue(2))
         .field(Field("value", "итог", "string"))

@@ -24,8 +24,7 @@ public:
 // The value under `key`, or nullptr when the key is absent or null.
 const boost::json::value* presentValue(const boost::json::object& doc, std::string_view key);
 
-std::optional<std::string> optionalText(const boost::json::object& doc, std::string_view key,
-                                        std::string_view owner);
+std::optional<std::string> optionalText(const boost::json::object& doc, std::string_view key, std::string_view owner);
 
 std::string textOr(const boost::json::object& doc, std::string_view key, std::string_view fallback,
                    std::string_view owner);

@@ -24,10 +24,10 @@ std::string encoded(const std::vector<bj::object>& fields) {
 using KindTables = PluginTablesTest;
 
 TEST_F(KindTables, BuiltInKindsComeFirstInTheirOrder) {
-    const std::vector<std::string> actions{"write-file",   "sql-exec",      "excel-write", "csv-write",
-                                           "write-tree",   "dyx-api-call",  "dyx-api-cases", "dice-roll",
-                                           "agent-exec",   "project-generate", "job-start"};
-    const std::vector<std::string> sources{"json",  "text",  "dir",   "sql", "sql-schema", "mysql",
+    const std::vector<std::string> actions{"write-file", "sql-exec",         "excel-write",   "csv-write",
+                                           "write-tree", "dyx-api-call",     "dyx-api-cases", "dice-roll",
+                                           "agent-exec", "project-generate", "job-start"};
+    const std::vector<std::string> sources{"json",  "text",  "dir", "sql",   "sql-schema", "mysql",
                                            "pgsql", "excel", "csv", "asset", "dyx-api"};
     EXPECT_EQ(qt::allActionKinds(), actions);
     EXPECT_EQ(qt::allDataSourceKinds(), sources);
@@ -53,8 +53,7 @@ TEST_F(KindTables, FieldsUnionKeepsTheFirstDefinitionOfEachId) {
         {"deploy", {field(R"({"id": "host", "name": "first"})"), field(R"({"id": "port"})")}},
         {"ping", {field(R"({"id": "host", "name": "second"})"), field(R"({"id": 7})"), field(R"({"id": "7"})")}},
     };
-    EXPECT_EQ(encoded(qt::pluginActionFieldsUnion()),
-              R"([{"id":"host","name":"first"},{"id":"port"},{"id":7}])");
+    EXPECT_EQ(encoded(qt::pluginActionFieldsUnion()), R"([{"id":"host","name":"first"},{"id":"port"},{"id":7}])");
     EXPECT_TRUE(qt::pluginSourceFieldsUnion().empty());
 
     // The union hands out copies.

@@ -37,22 +37,25 @@ std::vector<std::string> tail(const std::vector<std::string>& ids, std::size_t c
 
 TEST(SeedTypes, CatalogOrder) {
     const std::vector<std::string> expected{
-        "field",       "index",        "table",        "file",           "directory",     "json-prop",
-        "json-object", "url",          "contact",      "task",           "access",        "member",
-        "class",       "interface",    "function",     "value",          "value-card",    "result",
-        "operator",    "json-parse",   "json-path",    "filter-list",    "sort-list",     "length",
-        "aggregate",   "index-by",     "entries",      "map-select",     "predicate",     "object-build",
-        "json-stringify", "template",  "doc-block",    "manuscript",     "doc-style",     "text",
-        "config",      "due",          "if-value",     "money",          "money-sum",     "struct",
-        "list-build",  "collect",      "sql-select",   "sql-where",      "sql-join",      "sql-insert",
-        "sql-update",  "sql-delete",   "sql-query",    "watch",          "exec-start",    "flow-branch",
-        "flow-sequence", "flow-while", "flow-foreach", "loop-item",      "loop-index",    "flow-break",
-        "flow-continue", "fn-input",   "fn-output",    "fn-call",        "ui-instance",   "ui-repeat",
-        "layout-code", "image",        "timeline",     "attachment",     "dyx-code",      "secret",
-        "markdown",    "ui-sketch",    "ui-theme",     "ui-strings",     "data-source",   "action",
-        "job",         "project",      "claude-ask",   "tracker",        "db-schema",     "l10n-dict",
-        "system",      "api-spec",     "api-method",   "api-group",      "api-step",      "api-case",
-        "code-text",   "data-table"};
+        "field",          "index",        "table",      "file",        "directory",
+        "json-prop",      "json-object",  "url",        "contact",     "task",
+        "access",         "member",       "class",      "interface",   "function",
+        "value",          "value-card",   "result",     "operator",    "json-parse",
+        "json-path",      "filter-list",  "sort-list",  "length",      "aggregate",
+        "index-by",       "entries",      "map-select", "predicate",   "object-build",
+        "json-stringify", "template",     "doc-block",  "manuscript",  "doc-style",
+        "text",           "config",       "due",        "if-value",    "money",
+        "money-sum",      "struct",       "list-build", "collect",     "sql-select",
+        "sql-where",      "sql-join",     "sql-insert", "sql-update",  "sql-delete",
+        "sql-query",      "watch",        "exec-start", "flow-branch", "flow-sequence",
+        "flow-while",     "flow-foreach", "loop-item",  "loop-index",  "flow-break",
+        "flow-continue",  "fn-input",     "fn-output",  "fn-call",     "ui-instance",
+        "ui-repeat",      "layout-code",  "image",      "timeline",    "attachment",
+        "dyx-code",       "secret",       "markdown",   "ui-sketch",   "ui-theme",
+        "ui-strings",     "data-source",  "action",     "job",         "project",
+        "claude-ask",     "tracker",      "db-schema",  "l10n-dict",   "system",
+        "api-spec",       "api-method",   "api-group",  "api-step",    "api-case",
+        "code-text",      "data-table"};
     bj::array types = qt::seedTypes();
     std::vector<std::string> ids;
     for (bj::value& type : types) ids.push_back(qt::NodeType(type.as_object()).id());
@@ -105,7 +108,7 @@ TEST(SeedTypes, FieldCountsAndGeneratedFields) {
         const char* last;
     };
     const Case cases[] = {
-        {"ui-theme", 16, "value"}, {"data-source", 11, "error"}, {"action", 23, "error"},
+        {"ui-theme", 16, "value"},  {"data-source", 11, "error"},  {"action", 23, "error"},
         {"list-build", 8, "value"}, {"object-build", 12, "error"}, {"sql-query", 20, "error"},
     };
     for (const Case& c : cases) {
@@ -143,10 +146,17 @@ TEST(SeedTypes, ComputationsAndOutputFields) {
         std::optional<std::string> outputField;
     };
     const Case cases[] = {
-        {"config", "template", "value"},   {"template", "template", "value"}, {"struct", "node-json", "value"},
-        {"fn-output", "fn-output", {}},    {"fn-call", "fn-call", {}},        {"secret", {}, "plain"},
-        {"claude-ask", {}, "result"},      {"action", "action", "result"},    {"value", {}, {}},
-        {"data-table", {}, {}},            {"doc-block", {}, {}},
+        {"config", "template", "value"},
+        {"template", "template", "value"},
+        {"struct", "node-json", "value"},
+        {"fn-output", "fn-output", {}},
+        {"fn-call", "fn-call", {}},
+        {"secret", {}, "plain"},
+        {"claude-ask", {}, "result"},
+        {"action", "action", "result"},
+        {"value", {}, {}},
+        {"data-table", {}, {}},
+        {"doc-block", {}, {}},
     };
     for (const Case& c : cases) {
         const qt::NodeType type(typeIn(types, c.type));
@@ -210,8 +220,8 @@ TEST(SeedTypes, ContentAndFreeGeometryFlags) {
         if (type.raw().contains("autoHeight")) fixedHeight.push_back(type.id());
     }
     using Ids = std::vector<std::string>;
-    EXPECT_EQ(content, (Ids{"text", "ui-instance", "ui-repeat", "layout-code", "image", "attachment", "secret", "markdown",
-                            "ui-sketch", "code-text"}));
+    EXPECT_EQ(content, (Ids{"text", "ui-instance", "ui-repeat", "layout-code", "image", "attachment", "secret",
+                            "markdown", "ui-sketch", "code-text"}));
     EXPECT_EQ(free, (Ids{"ui-instance", "ui-repeat", "layout-code", "image", "attachment", "secret", "markdown",
                          "ui-sketch", "code-text"}));
     EXPECT_EQ(fixedHeight, (Ids{"text", "image", "timeline", "attachment", "secret", "markdown", "ui-sketch"}));
@@ -275,8 +285,9 @@ TEST_F(SeedTypesWithPlugins, PluginKindsAndFieldsJoinActionAndDataSource) {
     qt::pluginDataSourceKinds().push_back("redis");
     qt::pluginActionKindFields() = {
         {"deploy", {qj::parseJson(R"({"id": "host", "name": "Host", "kind": "string", "config": false})").as_object()}},
-        {"ping", {qj::parseJson(R"({"id": "host", "name": "Other"})").as_object(),
-                  qj::parseJson(R"({"id": "count", "kind": "int"})").as_object()}},
+        {"ping",
+         {qj::parseJson(R"({"id": "host", "name": "Other"})").as_object(),
+          qj::parseJson(R"({"id": "count", "kind": "int"})").as_object()}},
     };
     qt::pluginSourceKindFields() = {{"redis", {qj::parseJson(R"({"id": "db", "kind": "int"})").as_object()}}};
 
