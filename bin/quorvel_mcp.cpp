@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "quorvel_mcp/app.hpp"
+
+int main(int argc, char** argv) { return quorvel::mcp::runMain(argc, argv); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "quorvel_mcp/net/http_client.hpp"
+#include "quorvel_mcp/token_source.hpp"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/value.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::mcp {
+
+// What the canvas API answered: the status, and the body as JSON when it is
+// JSON, as a JSON text when it is some other text, none when empty.
+struct ApiResult {
+    int status = 0;
+    std::optional<boost::json::value> body;
+
+    // The body as it reads inside a message ("null" when empty).
+    std::string bodyText() const;
+};
+
+// Every request to the canvas API goes through here: a bearer token from the
+// token source, and one repeat after a 401 when a new token can be traded.
+class QuorvelApi {
+public:
+    QuorvelApi(net::Origin origin, TokenSource& tokens, net::HttpLimits limits = {});
+
+    // Fails only on network or token failures, never because of a status.
+    boost::asio::awaitable<ApiResult> call(std::string_view method, std::string path,
+                                           const boost::json::value* body = nullptr);
+
+    TokenSource& tokens() { return tokens_; }
+
+private:
+    boost::asio::awaitable<net::HttpResponse> _http(std::string_view method, const std::string& path,
+                                                    const std::string* body);
+
+    net::Origin origin_;
+    TokenSource& tokens_;
+    net::HttpLimits limits_;
+};
+
+}  // namespace quorvel::mcp

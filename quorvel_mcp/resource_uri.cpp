@@ -1,0 +1,52 @@
+#include "quorvel_mcp/resource_uri.hpp"
+
+#include <boost/url/parse.hpp>
+
+#include <cctype>
+
+namespace quorvel::mcp {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// Characters a registered-name host holds as they are: unreserved and sub-delims.
+bool isHostSafe(unsigned char c) {
+    if (c < 0x80 && std::isalnum(c)) return true;
+    return std::string_view("-._~!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<ResourceUri> parseResourceUri(std::string_view uri) {
+    auto parsed = boost::urls::parse_uri(uri);
+    if (!parsed) return std::nullopt;
+    const auto& url = *parsed;
+    if (url.scheme_id() != boost::urls::scheme::unknown) return std::nullopt;
+    std::string scheme(url.scheme());
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "quorvel") return std::nullopt;
+    ResourceUri out;
+    out.ws = url.host();
+    if (out.ws.empty()) return std::nullopt;
+    for (auto segment : url.segments()) {
+        if (!segment.empty()) out.segments.push_back(segment);
+    }
+    return out;
+}
+
+std::string workspaceUri(std::string_view ws) {
+    std::string out = "quorvel://";
+    for (const char ch : ws) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isHostSafe(c)) {
+            out += ch;
+            continue;
+        }
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+    return out;
+}
+
+}  // namespace quorvel::mcp

@@ -1,0 +1,80 @@
+// Resources: each workspace offered as its scene text and its bundle, and
+// single nodes addressed through the URI templates.
+#include "quorvel_mcp/mcp_server.hpp"
+
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/resource_uri.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/json/text_form.hpp"
+
+namespace quorvel::mcp {
+namespace {
+
+namespace bj = boost::json;
+
+bj::object contentObject(const std::string& uri, const char* mimeType, std::string text) {
+    bj::object content;
+    content["uri"] = uri;
+    content["mimeType"] = mimeType;
+    content["text"] = std::move(text);
+    return content;
+}
+
+bool isPresent(const bj::value* value) { return value && !value->is_null(); }
+
+}  // namespace
+
+boost::asio::awaitable<bj::array> McpServer::listResources() {
+    const ApiResult answer = co_await api_.call(std::string_view("GET"), api_paths::workspaceList());
+    if (answer.status != 200 || !answer.body || !answer.body->is_array())
+        throw McpError("сервер: " + std::to_string(answer.status) + " " + answer.bodyText());
+    bj::array resources;
+    for (const auto& entry : answer.body->get_array()) {
+        const bj::object* workspace = entry.if_object();
+        if (!workspace) continue;
+        const std::string name = json::textFormOf(*workspace, "name");
+        const bj::value* title = workspace->if_contains("title");
+        const std::string shown = isPresent(title) ? json::textForm(*title) : name;
+        const std::string uri = workspaceUri(name);
+
+        bj::object scene;
+        scene["uri"] = uri;
+        scene["name"] = shown;
+        scene["description"] = "сцена воркспейса " + name + " строками";
+        scene["mimeType"] = "text/plain";
+        resources.push_back(std::move(scene));
+
+        bj::object bundle;
+        bundle["uri"] = uri + "/bundle";
+        bundle["name"] = shown + " (бандл)";
+        bundle["mimeType"] = "application/json";
+        resources.push_back(std::move(bundle));
+    }
+    co_return resources;
+}
+
+boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& uri) {
+    const auto parsed = parseResourceUri(uri);
+    if (!parsed) throw McpError("не наш ресурс: " + uri);
+    const auto& segments = parsed->segments;
+    const bj::string ws(parsed->ws);
+
+    if (segments.empty()) {
+        bj::object arguments{{"ws", ws}, {"limit", 1000}};
+        co_return contentObject(uri, "text/plain", co_await callTool(std::string_view("get_scene"), arguments));
+    }
+    if (segments.size() == 1 && segments[0] == "bundle") {
+        const bj::object bundle = co_await _bundle(parsed->ws);
+        co_return contentObject(uri, "application/json", json::toJson(bundle));
+    }
+    if (segments.size() >= 2 && segments[0] == "node") {
+        bj::object arguments{{"ws", ws}, {"key", segments[1]}};
+        if (segments.size() == 3 && segments[2] == "text")
+            co_return contentObject(uri, "text/plain", co_await callTool(std::string_view("node_text"), arguments));
+        co_return contentObject(uri, "application/json", co_await callTool(std::string_view("get_node"), arguments));
+    }
+    throw McpError("не наш ресурс: " + uri);
+}
+
+}  // namespace quorvel::mcp

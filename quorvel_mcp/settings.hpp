@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::mcp {
+
+inline constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:10002";
+
+struct Settings {
+    std::string baseUrl = kDefaultBaseUrl;
+    std::optional<std::string> workspaceToken;
+    std::optional<std::string> appToken;
+    std::optional<std::string> appTokenFile;
+    bool help = false;
+    bool login = false;
+};
+
+// Reads a variable of the environment; none when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// The environment first, then the command line over it. Options are matched
+// at one position after another: a matching option moves the position onto
+// its value, so the later options of the same step test that value
+// ("--url --token x" sets the URL to "--token" and the token to "x").
+Settings readSettings(const std::vector<std::string>& args, const EnvironmentLookup& environment);
+
+// The six lines of --help, with a line end.
+const std::string& helpText();
+
+}  // namespace quorvel::mcp
