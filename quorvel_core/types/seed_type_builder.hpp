@@ -1,9 +1,9 @@
 #pragma once
 
 // Private to the seed catalog: small builders that write type and field
-// documents in the key order the canvas application expects (id, name, kind,
-// then the flags in the order they are set), so each builder reads like the
-// card it describes.
+// documents in a fixed key order (id, name, kind, then the flags in the order
+// they are set), so every call encodes the same and each builder reads like
+// the card it describes.
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -19,6 +19,7 @@ namespace quorvel::types::seed {
 
 namespace bj = boost::json;
 
+// Boost.JSON has a string_view type of its own; this takes the standard one.
 inline bj::value jsonText(std::string_view text) { return bj::string_view(text.data(), text.size()); }
 
 // Card colours and corner radius.
