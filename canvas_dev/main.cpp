@@ -1,1 +1,131 @@
-int main() { return 0; }
+// quorvel_canvas_dev: a local canvas API server over a folder of workspace
+// files, for trying the MCP server without a real canvas.
+
+#include "canvas_dev/canvas_dev_server.hpp"
+#include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_core/json/json_read.hpp"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using quorvel::canvas_dev::CanvasDevOptions;
+using quorvel::canvas_dev::CanvasDevServer;
+
+constexpr std::string_view kUsage =
+    "usage: quorvel_canvas_dev --data DIR [--host HOST] [--port PORT] [--app-token T] [--token T]\n"
+    "                          [--token-ttl SECONDS] [--sample]\n"
+    "  --data DIR         folder of workspace files (created if missing)\n"
+    "  --host HOST        address to listen on (default 127.0.0.1)\n"
+    "  --port PORT        port to listen on (default 10002; 0 picks a free one)\n"
+    "  --app-token T      application token accepted at /auth/ws-token\n"
+    "  --token T          fixed workspace token accepted on every endpoint\n"
+    "  --token-ttl S      life of exchanged workspace tokens (default 3600)\n"
+    "  --sample           add the sample workspace \"demo\" unless it exists\n"
+    "Without --app-token and --token every endpoint is open.\n";
+
+struct CommandLine {
+    CanvasDevOptions options;
+    bool sample = false;
+    bool help = false;
+};
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Throws std::invalid_argument with a one-line reason.
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    line.options.port = 10002;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (flag == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (flag == "--sample") {
+            line.sample = true;
+            continue;
+        }
+        if (i + 1 >= argc) throw std::invalid_argument("missing value after " + std::string(flag));
+        const std::string value = argv[++i];
+        if (flag == "--data") {
+            line.options.dataDir = value;
+        } else if (flag == "--host") {
+            line.options.host = value;
+        } else if (flag == "--port") {
+            const auto port = parseNumber<std::uint16_t>(value);
+            if (!port) throw std::invalid_argument("--port needs a number from 0 to 65535");
+            line.options.port = *port;
+        } else if (flag == "--app-token") {
+            line.options.appToken = value;
+        } else if (flag == "--token") {
+            line.options.workspaceToken = value;
+        } else if (flag == "--token-ttl") {
+            const auto seconds = parseNumber<unsigned>(value);
+            if (!seconds) throw std::invalid_argument("--token-ttl needs a number of seconds");
+            line.options.tokenTtl = std::chrono::seconds(*seconds);
+        } else {
+            throw std::invalid_argument("unknown option " + std::string(flag));
+        }
+    }
+    if (!line.help && line.options.dataDir.empty()) throw std::invalid_argument("--data DIR is required");
+    return line;
+}
+
+void installSample(CanvasDevServer& server) {
+    using namespace quorvel::canvas_dev;
+    if (server.readWorkspace(kSampleWorkspaceName)) return;
+    server.putWorkspace(kSampleWorkspaceName, quorvel::json::parseJson(sampleWorkspaceJson()));
+}
+
+// Blocks SIGINT and SIGTERM in every thread (the server thread inherits the
+// mask), so that main alone receives them, with sigwait.
+sigset_t blockStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    try {
+        line = parseCommandLine(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "quorvel canvas dev: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    if (line.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const sigset_t stopSignals = blockStopSignals();
+    try {
+        CanvasDevServer server(line.options);
+        if (line.sample) installSample(server);
+        server.start();
+        std::cout << "quorvel canvas dev: listening on " << server.baseUrl() << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    } catch (const std::exception& e) {
+        std::cerr << "quorvel canvas dev: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "canvas_dev/canvas_api.hpp"
+
+#include "canvas_dev/bundle_patch.hpp"
+#include "canvas_dev/node_tree.hpp"
+#include "canvas_dev/outline_files.hpp"
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/text_form.hpp"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+namespace quorvel::canvas_dev {
+namespace {
+
+namespace bj = boost::json;
+
+const bj::object kOk = {{"ok", true}};
+
+ApiResponse verbatimJson(std::string text) { return ApiResponse{.status = 200, .body = std::move(text)}; }
+
+// The request body as JSON; empty when it is not one strict UTF-8 document.
+std::optional<bj::value> jsonBody(const std::string& body) {
+    bj::value value;
+    if (!json::tryParseJson(body, value)) return std::nullopt;
+    return value;
+}
+
+std::string queryValue(const RouteMatch& match, const std::string& name) {
+    const auto found = match.query.find(name);
+    return found == match.query.end() ? std::string() : found->second;
+}
+
+ApiResponse unknownWorkspace(const std::string& name) { return errorResponse(404, "no workspace " + name); }
+
+// The webhook token a node carries in its values; empty when it has none.
+std::optional<std::string> hookTokenOf(const bj::object& record) {
+    const auto* values = record.if_contains("values");
+    const auto* hook = values && values->is_object() ? values->get_object().if_contains("hook") : nullptr;
+    if (!hook || !hook->is_string() || hook->get_string().empty()) return std::nullopt;
+    return std::string(hook->get_string());
+}
+
+}  // namespace
+
+CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access) : store_(store), access_(access) {}
+
+std::optional<Route> CanvasApi::routeOf(const ApiRequest& request) { return matchRoute(request.method, request.target).route; }
+
+ApiResponse CanvasApi::handle(const ApiRequest& request) {
+    const RouteMatch match = matchRoute(request.method, request.target);
+    switch (match.outcome) {
+        case RouteMatch::Outcome::BadTarget:
+            return errorResponse(400, "malformed request target");
+        case RouteMatch::Outcome::UnknownPath:
+            return errorResponse(404, "no such endpoint");
+        case RouteMatch::Outcome::WrongMethod:
+        case RouteMatch::Outcome::Matched:
+            break;
+    }
+    // The exchange checks the application token itself.
+    if (match.route != Route::TokenExchange && !access_.admits(request.authorization))
+        return errorResponse(401, "missing, unknown or expired workspace token");
+    if (match.outcome == RouteMatch::Outcome::WrongMethod) return errorResponse(405, "method not allowed");
+    try {
+        return dispatch(match, request);
+    } catch (const InvalidWorkspaceName& e) {
+        return errorResponse(400, e.what());
+    } catch (const std::exception& e) {
+        return errorResponse(500, e.what());
+    }
+}
+
+ApiResponse CanvasApi::dispatch(const RouteMatch& match, const ApiRequest& request) {
+    const auto& params = match.params;
+    switch (*match.route) {
+        case Route::ListWorkspaces:
+            return listWorkspaces();
+        case Route::ReadWorkspace:
+            return readWorkspace(params[0]);
+        case Route::WriteWorkspace:
+            return writeWorkspace(params[0], request.body);
+        case Route::PatchWorkspace:
+            return patchWorkspace(params[0], request.body);
+        case Route::RunHook:
+            return runHook(params[0], params[1], match);
+        case Route::AgentOutline:
+            return agentOutline(params[1], match);
+        case Route::TokenExchange:
+            return exchangeToken(request);
+    }
+    return errorResponse(500, "unhandled route");
+}
+
+ApiResponse CanvasApi::listWorkspaces() {
+    bj::array list;
+    for (auto& summary : store_.list()) {
+        bj::object entry{{"name", summary.name}};
+        if (summary.title) entry["title"] = *summary.title;
+        if (summary.realtime) entry["realtime"] = true;
+        list.push_back(std::move(entry));
+    }
+    return jsonResponse(200, list);
+}
+
+ApiResponse CanvasApi::readWorkspace(const std::string& name) {
+    auto text = store_.readText(name);
+    if (!text) return unknownWorkspace(name);
+    return verbatimJson(std::move(*text));
+}
+
+ApiResponse CanvasApi::writeWorkspace(const std::string& name, const std::string& body) {
+    const auto bundle = jsonBody(body);
+    if (!bundle) return errorResponse(400, "body is not valid JSON");
+    if (!bundle->is_object()) return errorResponse(400, "a workspace bundle must be a JSON object");
+    store_.write(name, *bundle);
+    return jsonResponse(200, kOk);
+}
+
+ApiResponse CanvasApi::patchWorkspace(const std::string& name, const std::string& body) {
+    const auto patch = jsonBody(body);
+    if (!patch) return errorResponse(400, "body is not valid JSON");
+    try {
+        const bool found = store_.update(name, [&](bj::value& bundle) { applyPatch(bundle, *patch); });
+        if (!found) return unknownWorkspace(name);
+    } catch (const PatchRejected& e) {
+        return errorResponse(e.status(), e.what());
+    }
+    return jsonResponse(200, kOk);
+}
+
+ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeId, const RouteMatch& match) {
+    const auto text = store_.readText(name);
+    if (!text) return unknownWorkspace(name);
+    bj::value bundle = json::parseJson(*text);
+    auto* tree = bundle.is_object() ? bundle.get_object().if_contains("tree") : nullptr;
+    const auto node = tree && tree->is_array()
+                          ? findNode(tree->get_array(), [&](const bj::object& record) { return json::textFormOf(record, "id") == nodeId; })
+                          : std::nullopt;
+    if (!node) return errorResponse(404, "no node " + nodeId);
+    const auto expected = hookTokenOf(node->record());
+    if (!expected || !sameSecret(*expected, queryValue(match, "token"))) return errorResponse(403, "wrong hook token");
+    return jsonResponse(200, bj::object{{"ok", true}, {"started", nodeId}});
+}
+
+ApiResponse CanvasApi::agentOutline(const std::string& agent, const RouteMatch& match) {
+    auto text = readOutlineFile(store_.folder(), agent, queryValue(match, "mount"));
+    if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no outline for agent " + agent}});
+    return verbatimJson(std::move(*text));
+}
+
+ApiResponse CanvasApi::exchangeToken(const ApiRequest& request) {
+    const auto issued = access_.exchange(request.authorization);
+    if (!issued) return errorResponse(401, "unknown application token");
+    return jsonResponse(200, bj::object{{"token", issued->token}, {"expires_at", issued->expiresAt}});
+}
+
+}  // namespace quorvel::canvas_dev
