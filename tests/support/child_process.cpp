@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -134,4 +134,4 @@ std::map<std::string, std::string> minimalEnvironment(const std::map<std::string
     return environment;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

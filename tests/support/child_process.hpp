@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 // A program started with pipes on its standard streams, read line by line.
 class ChildProcess {
@@ -47,4 +47,4 @@ private:
 // The environment of a test child: PATH and HOME plus the given variables.
 std::map<std::string, std::string> minimalEnvironment(const std::map<std::string, std::string>& extra = {});
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 namespace bj = boost::json;
 
@@ -43,4 +43,4 @@ bj::object McpSession::callTool(const std::string& name, bj::object arguments) {
     return request("tools/call", std::move(params)).at("result").as_object();
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support

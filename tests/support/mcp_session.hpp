@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace quorvel::testing {
+namespace quorvel::test_support {
 
 // The real quorvel_mcp binary driven over its standard streams.
 class McpSession {
@@ -32,4 +32,4 @@ private:
 
 std::string binaryPath(const std::string& name);
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::test_support
