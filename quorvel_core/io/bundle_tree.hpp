@@ -1,0 +1,63 @@
+#pragma once
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::io {
+
+// Walks over the node tree of a workspace bundle: "tree" holds the top-level
+// node records, each record's "children" its child records. Entries that are
+// not objects are skipped together with everything below them. Records are
+// returned as the very objects inside the bundle, so edits land in it.
+
+// The record's "namespace" and "id" in their text forms joined by "::"; a
+// record without "namespace" has a key starting with "null::".
+std::string nodeKey(const boost::json::object& record);
+
+// The bundle's "tree" when it is a list, else none (an absent tree is empty).
+const boost::json::array* treeOf(const boost::json::object& bundle);
+boost::json::array* treeOf(boost::json::object& bundle);
+
+// A record's "children" when it is a list, else none.
+const boost::json::array* childrenOf(const boost::json::object& record);
+boost::json::array* childrenOf(boost::json::object& record);
+
+struct FlatEntry {
+    const boost::json::object* node;
+    std::optional<std::string> parentKey;  // none for a top-level node
+};
+
+// Every record in pre-order: each node before its descendants, siblings in order.
+std::vector<FlatEntry> flattenTree(const boost::json::array& list,
+                                   const std::optional<std::string>& parentKey = std::nullopt);
+
+// The first record in pre-order with the key, or none.
+const boost::json::object* findNode(const boost::json::object& bundle, std::string_view key);
+boost::json::object* findNode(boost::json::object& bundle, std::string_view key);
+
+// The key of the first matching record's parent; empty for a top-level node
+// or when nothing matches.
+std::string parentKeyOf(const boost::json::object& bundle, std::string_view key);
+
+// Removes the first record with the key in depth-first order, with its
+// subtree. True when something was removed.
+bool removeNode(boost::json::array& list, std::string_view key);
+
+struct WorldPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A record's "x" or "y" as a number; absent or not a number counts as 0.
+double coordinateOf(const boost::json::object& record, std::string_view axis);
+
+// The world position of the first record with the key (also the origin of
+// its children's coordinates), or none.
+std::optional<WorldPoint> worldOriginOf(const boost::json::array& list, std::string_view key, WorldPoint origin = {});
+
+}  // namespace quorvel::io
