@@ -22,7 +22,7 @@
 namespace quorvel::canvas_dev {
 
 struct CanvasDevOptions {
-    std::filesystem::path dataDir;  // created when missing
+    std::filesystem::path dataDir{};  // created when missing
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;  // 0: any free port
     std::optional<std::string> appToken;

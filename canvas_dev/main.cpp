@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <csignal>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -44,10 +46,31 @@ std::optional<Number> parseNumber(std::string_view text) {
     return value;
 }
 
+std::uint16_t portFrom(const std::string& text) {
+    const auto port = parseNumber<std::uint16_t>(text);
+    if (!port) throw std::invalid_argument("--port needs a number from 0 to 65535");
+    return *port;
+}
+
+std::chrono::seconds ttlFrom(const std::string& text) {
+    const auto seconds = parseNumber<unsigned>(text);
+    if (!seconds) throw std::invalid_argument("--token-ttl needs a number of seconds");
+    return std::chrono::seconds(*seconds);
+}
+
 // Throws std::invalid_argument with a one-line reason.
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine line;
     line.options.port = 10002;
+    auto& options = line.options;
+    const std::map<std::string_view, std::function<void(const std::string&)>> valued = {
+        {"--data", [&](const std::string& v) { options.dataDir = v; }},
+        {"--host", [&](const std::string& v) { options.host = v; }},
+        {"--port", [&](const std::string& v) { options.port = portFrom(v); }},
+        {"--app-token", [&](const std::string& v) { options.appToken = v; }},
+        {"--token", [&](const std::string& v) { options.workspaceToken = v; }},
+        {"--token-ttl", [&](const std::string& v) { options.tokenTtl = ttlFrom(v); }},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (flag == "--help") {
@@ -58,29 +81,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
             line.sample = true;
             continue;
         }
+        const auto setter = valued.find(flag);
+        if (setter == valued.end()) throw std::invalid_argument("unknown option " + std::string(flag));
         if (i + 1 >= argc) throw std::invalid_argument("missing value after " + std::string(flag));
-        const std::string value = argv[++i];
-        if (flag == "--data") {
-            line.options.dataDir = value;
-        } else if (flag == "--host") {
-            line.options.host = value;
-        } else if (flag == "--port") {
-            const auto port = parseNumber<std::uint16_t>(value);
-            if (!port) throw std::invalid_argument("--port needs a number from 0 to 65535");
-            line.options.port = *port;
-        } else if (flag == "--app-token") {
-            line.options.appToken = value;
-        } else if (flag == "--token") {
-            line.options.workspaceToken = value;
-        } else if (flag == "--token-ttl") {
-            const auto seconds = parseNumber<unsigned>(value);
-            if (!seconds) throw std::invalid_argument("--token-ttl needs a number of seconds");
-            line.options.tokenTtl = std::chrono::seconds(*seconds);
-        } else {
-            throw std::invalid_argument("unknown option " + std::string(flag));
-        }
+        setter->second(argv[++i]);
     }
-    if (!line.help && line.options.dataDir.empty()) throw std::invalid_argument("--data DIR is required");
+    if (!line.help && options.dataDir.empty()) throw std::invalid_argument("--data DIR is required");
     return line;
 }
 
