@@ -7,6 +7,7 @@
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tool_catalog.hpp"
+#include "quorvel_mcp/tools/tool_registry.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ bj::object textContent(std::string text) {
 }  // namespace
 
 McpServer::McpServer(QuorvelApi& api, MessageWriter writeMessage)
-    : api_(api), writeMessage_(std::move(writeMessage)) {}
+    : api_(api), bundles_(api), writeMessage_(std::move(writeMessage)) {}
 
 boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::object& message) {
     const bj::value* idValue = message.if_contains("id");
@@ -171,9 +172,11 @@ boost::asio::awaitable<bj::object> McpServer::answerSubscription(std::string_vie
     co_return bj::object();
 }
 
-boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object&) {
-    throw McpError("нет инструмента " + std::string(name));
-    co_return std::string();
+boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object& arguments) {
+    const auto tool = toolTable().find(name);
+    if (tool == toolTable().end()) throw McpError("нет инструмента " + std::string(name));
+    ToolContext context{api_, bundles_};
+    co_return co_await tool->second(context, arguments);
 }
 
 void McpServer::dispose() {}

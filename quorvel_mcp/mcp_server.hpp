@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel_mcp/quorvel_api.hpp"
+#include "quorvel_mcp/tools/bundle_access.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
@@ -41,10 +42,8 @@ private:
     boost::asio::awaitable<boost::json::object> answerSubscription(std::string_view method,
                                                                    const boost::json::object& params);
 
-    // Bundle access shared by the tools and resources.
-    boost::asio::awaitable<boost::json::object> _bundle(const std::string& ws);
-
     QuorvelApi& api_;
+    BundleAccess bundles_;
     MessageWriter writeMessage_;
     std::vector<std::string> subscribed_;  // in subscription order
 };

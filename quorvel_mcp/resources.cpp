@@ -65,7 +65,7 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
         co_return contentObject(uri, "text/plain", co_await callTool(std::string_view("get_scene"), arguments));
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
-        const bj::object bundle = co_await _bundle(parsed->ws);
+        const bj::object bundle = co_await bundles_._bundle(parsed->ws);
         co_return contentObject(uri, "application/json", json::toJson(bundle));
     }
     if (segments.size() >= 2 && segments[0] == "node") {

@@ -34,7 +34,31 @@ const bj::object* findWithParent(const bj::array& list, std::string_view key, co
     return nullptr;
 }
 
+std::optional<NodeSlot> findSlotIn(bj::array& list, std::string_view key, const std::string& parentKey) {
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        bj::object* record = list[index].if_object();
+        if (!record) continue;
+        std::string recordKey = nodeKey(*record);
+        if (recordKey == key) return NodeSlot{&list, index, parentKey};
+        bj::array* children = childrenOf(*record);
+        if (!children) continue;
+        if (auto found = findSlotIn(*children, key, recordKey)) return found;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<NodeSlot> findSlot(bj::array& tree, std::string_view key) { return findSlotIn(tree, key, ""); }
+
+void collectSubtreeKeys(const bj::object& record, std::set<std::string>& keys) {
+    keys.insert(nodeKey(record));
+    const bj::array* children = childrenOf(record);
+    if (!children) return;
+    for (const auto& child : *children) {
+        if (const bj::object* object = child.if_object()) collectSubtreeKeys(*object, keys);
+    }
+}
 
 std::string nodeKey(const bj::object& record) {
     std::string key = json::textFormOf(record, "namespace");

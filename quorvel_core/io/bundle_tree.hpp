@@ -4,6 +4,7 @@
 #include <boost/json/object.hpp>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,22 @@ std::string parentKeyOf(const boost::json::object& bundle, std::string_view key)
 // Removes the first record with the key in depth-first order, with its
 // subtree. True when something was removed.
 bool removeNode(boost::json::array& list, std::string_view key);
+
+// Where a record sits: its list ("tree" or a parent's "children"), its index
+// there and its parent's key ("" at the top level).
+struct NodeSlot {
+    boost::json::array* list = nullptr;
+    std::size_t index = 0;
+    std::string parentKey;
+
+    boost::json::object& record() const { return (*list)[index].as_object(); }
+};
+
+// The slot of the first record in pre-order with the key, or none.
+std::optional<NodeSlot> findSlot(boost::json::array& tree, std::string_view key);
+
+// The keys of a record and of every record below it.
+void collectSubtreeKeys(const boost::json::object& record, std::set<std::string>& keys);
 
 struct WorldPoint {
     double x = 0;

@@ -1,0 +1,54 @@
+#include "quorvel_mcp/tools/bundle_access.hpp"
+
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_core/io/bundle_patch.hpp"
+
+namespace quorvel::mcp {
+namespace {
+
+namespace bj = boost::json;
+
+std::string describeAnswer(const ApiResult& answer) { return std::to_string(answer.status) + " " + answer.bodyText(); }
+
+bool patchRefused(int status) { return status == 404 || status == 405 || status == 409; }
+
+}  // namespace
+
+boost::asio::awaitable<bj::object> BundleAccess::_bundle(const std::string& ws) {
+    if (ws.empty()) throw McpError("нужен ws");
+    const std::string path = api_paths::workspace(ws);
+    ApiResult answer = co_await api_.call(std::string_view("GET"), path);
+    if (answer.status != 200 || !answer.body || !answer.body->is_object())
+        throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
+    bj::object bundle = std::move(answer.body->get_object());
+    // Embedded assets are large and no tool reads them.
+    bundle.stable_erase("assetsB64");
+    co_return bundle;
+}
+
+boost::asio::awaitable<void> BundleAccess::_patch(const std::string& ws, const bj::object& patch) {
+    const bj::value body(patch);
+    const std::string path = api_paths::patch(ws);
+    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    if (answer.status == 200) co_return;
+    if (!patchRefused(answer.status)) throw McpError("запись " + ws + ": " + describeAnswer(answer));
+
+    bj::value fresh = co_await _bundle(ws);
+    try {
+        io::applyPatch(fresh, body);
+    } catch (const io::PatchRejected& rejected) {
+        throw McpError("запись " + ws + ": " + rejected.what());
+    }
+    co_await _post(ws, std::move(fresh.get_object()));
+}
+
+boost::asio::awaitable<void> BundleAccess::_post(const std::string& ws, bj::object bundle) {
+    bundle.stable_erase("assetsB64");
+    const bj::value body(std::move(bundle));
+    const std::string path = api_paths::workspace(ws);
+    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    if (answer.status != 200) throw McpError("запись " + ws + ": " + describeAnswer(answer));
+}
+
+}  // namespace quorvel::mcp

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "quorvel_mcp/quorvel_api.hpp"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/object.hpp>
+
+#include <string>
+
+namespace quorvel::mcp {
+
+// Whole workspace bundles from and to the canvas API. A tool fetches the
+// bundle once, edits it in memory and sends the change as a patch.
+class BundleAccess {
+public:
+    explicit BundleAccess(QuorvelApi& api) : api_(api) {}
+
+    // The bundle without its embedded assets; McpError when it cannot be had.
+    boost::asio::awaitable<boost::json::object> _bundle(const std::string& ws);
+
+    // Sends a patch that the caller has already applied to `edited`. When the
+    // server cannot take patches (404, 405, 409), the workspace is fetched
+    // again and the same patch is applied to that fresh bundle before it is
+    // written whole, so edits made by others since the first fetch survive.
+    boost::asio::awaitable<void> _patch(const std::string& ws, const boost::json::object& patch);
+
+    // Writes the whole bundle, without "assetsB64".
+    boost::asio::awaitable<void> _post(const std::string& ws, boost::json::object bundle);
+
+private:
+    QuorvelApi& api_;
+};
+
+}  // namespace quorvel::mcp
