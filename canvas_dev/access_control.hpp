@@ -13,7 +13,7 @@ namespace quorvel::canvas_dev {
 struct AccessOptions {
     std::optional<std::string> appToken{};        // traded at the token exchange
     std::optional<std::string> workspaceToken{};  // accepted as it is, never expires
-    std::chrono::seconds tokenTtl{3600};        // life of an exchanged token
+    std::chrono::seconds tokenTtl{3600};          // life of an exchanged token
 };
 
 struct IssuedToken {

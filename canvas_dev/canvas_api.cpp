@@ -40,6 +40,12 @@ std::optional<std::string> hookTokenOf(const bj::object& record) {
     return std::string(hook->get_string());
 }
 
+std::optional<NodeSlot> nodeWithId(bj::value& bundle, const std::string& id) {
+    auto* tree = bundle.is_object() ? bundle.get_object().if_contains("tree") : nullptr;
+    if (!tree || !tree->is_array()) return std::nullopt;
+    return findNode(tree->get_array(), [&](const bj::object& record) { return json::textFormOf(record, "id") == id; });
+}
+
 }  // namespace
 
 CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access) : store_(store), access_(access) {}
@@ -132,10 +138,7 @@ ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeI
     const auto text = store_.readText(name);
     if (!text) return unknownWorkspace(name);
     bj::value bundle = json::parseJson(*text);
-    auto* tree = bundle.is_object() ? bundle.get_object().if_contains("tree") : nullptr;
-    const auto node = tree && tree->is_array()
-                          ? findNode(tree->get_array(), [&](const bj::object& record) { return json::textFormOf(record, "id") == nodeId; })
-                          : std::nullopt;
+    const auto node = nodeWithId(bundle, nodeId);
     if (!node) return errorResponse(404, "no node " + nodeId);
     const auto expected = hookTokenOf(node->record());
     if (!expected || !sameSecret(*expected, queryValue(match, "token"))) return errorResponse(403, "wrong hook token");
