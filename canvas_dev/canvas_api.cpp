@@ -1,8 +1,8 @@
 #include "canvas_dev/canvas_api.hpp"
 
-#include "canvas_dev/bundle_patch.hpp"
-#include "canvas_dev/node_tree.hpp"
 #include "canvas_dev/outline_files.hpp"
+#include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/io/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
@@ -40,10 +40,14 @@ std::optional<std::string> hookTokenOf(const bj::object& record) {
     return std::string(hook->get_string());
 }
 
-std::optional<NodeSlot> nodeWithId(bj::value& bundle, const std::string& id) {
-    auto* tree = bundle.is_object() ? bundle.get_object().if_contains("tree") : nullptr;
-    if (!tree || !tree->is_array()) return std::nullopt;
-    return findNode(tree->get_array(), [&](const bj::object& record) { return json::textFormOf(record, "id") == id; });
+// Hooks name a node by its id alone; the first in pre-order wins.
+const bj::object* nodeWithId(const bj::value& bundle, const std::string& id) {
+    const auto* tree = bundle.is_object() ? io::treeOf(bundle.get_object()) : nullptr;
+    if (!tree) return nullptr;
+    for (const auto& entry : io::flattenTree(*tree)) {
+        if (json::textFormOf(*entry.node, "id") == id) return entry.node;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -126,9 +130,9 @@ ApiResponse CanvasApi::patchWorkspace(const std::string& name, const std::string
     const auto patch = jsonBody(body);
     if (!patch) return errorResponse(400, "body is not valid JSON");
     try {
-        const bool found = store_.update(name, [&](bj::value& bundle) { applyPatch(bundle, *patch); });
+        const bool found = store_.update(name, [&](bj::value& bundle) { io::applyPatch(bundle, *patch); });
         if (!found) return unknownWorkspace(name);
-    } catch (const PatchRejected& e) {
+    } catch (const io::PatchRejected& e) {
         return errorResponse(e.status(), e.what());
     }
     return jsonResponse(200, kOk);
@@ -137,10 +141,10 @@ ApiResponse CanvasApi::patchWorkspace(const std::string& name, const std::string
 ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeId, const RouteMatch& match) {
     const auto text = store_.readText(name);
     if (!text) return unknownWorkspace(name);
-    bj::value bundle = json::parseJson(*text);
-    const auto node = nodeWithId(bundle, nodeId);
+    const bj::value bundle = json::parseJson(*text);
+    const auto* node = nodeWithId(bundle, nodeId);
     if (!node) return errorResponse(404, "no node " + nodeId);
-    const auto expected = hookTokenOf(node->record());
+    const auto expected = hookTokenOf(*node);
     if (!expected || !sameSecret(*expected, queryValue(match, "token"))) return errorResponse(403, "wrong hook token");
     return jsonResponse(200, bj::object{{"ok", true}, {"started", nodeId}});
 }

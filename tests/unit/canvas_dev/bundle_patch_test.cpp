@@ -1,11 +1,12 @@
-#include "canvas_dev/bundle_patch.hpp"
+#include "quorvel_core/io/bundle_patch.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
 #include <gtest/gtest.h>
 
-namespace quorvel::canvas_dev {
+// The patch rules the canvas dev server applies to stored bundles.
+namespace quorvel::io {
 namespace {
 
 namespace bj = boost::json;
@@ -163,4 +164,4 @@ TEST(BundlePatch, RefusesPatchesThatDoNotFitTheStoredBundleWith409) {
 }
 
 }  // namespace
-}  // namespace quorvel::canvas_dev
+}  // namespace quorvel::io
