@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine for this project and builds it into build/:
+# installs the missing system packages, the Node.js packages of the
+# end-to-end tests, then configures and builds. Safe to run again: each step
+# does only what is missing or out of date.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+say() { printf 'setup: %s\n' "$*"; }
+
+# 1. System packages.
+packages=(
+  cmake ninja-build g++ pkg-config
+  libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
+  libicu-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nodejs npm ca-certificates
+)
+installed() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]; }
+missing=()
+for package in "${packages[@]}"; do
+  installed "$package" && continue
+  # Some Node.js builds ship npm themselves and conflict with the npm package.
+  [[ $package == npm ]] && installed nodejs && command -v npm >/dev/null && continue
+  missing+=("$package")
+done
+if ((${#missing[@]})); then
+  as_root=()
+  ((EUID == 0)) || as_root=(sudo)
+  say "installing ${missing[*]}"
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# 2. The MCP client of the end-to-end tests, reinstalled when the lockfile changes.
+e2e=tests/e2e
+stamp=$e2e/node_modules/.quorvel-lock.sha256
+lock_sum=$(sha256sum "$e2e/package-lock.json" | cut -d' ' -f1)
+if [[ ! -f $stamp || "$(cat "$stamp")" != "$lock_sum" ]]; then
+  say "npm ci in $e2e"
+  (cd "$e2e" && npm ci --no-audit --no-fund)
+  printf '%s\n' "$lock_sum" >"$stamp"
+fi
+
+# 3. Configure and build.
+say "building into build/"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON
+cmake --build build -j "${QUORVEL_JOBS:-2}"

@@ -1,0 +1,111 @@
+// Shared pieces of the end-to-end checks: where the built programs are, a
+// local canvas API server on a free port, and an MCP client session with
+// quorvel_mcp spawned the way an MCP host spawns it.
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repoBin = path.resolve(here, '..', '..', 'build', 'bin');
+
+export const mcpBin = process.env.QUORVEL_MCP_BIN || path.join(repoBin, 'quorvel_mcp');
+export const canvasDevBin = process.env.QUORVEL_CANVAS_DEV_BIN || path.join(repoBin, 'quorvel_canvas_dev');
+
+// The SDK is installed by scripts/setup.sh (npm ci). Without it every check
+// here would fail with an unhelpful module error, so say what to do instead.
+const sdkPackage = path.join(here, 'node_modules', '@modelcontextprotocol', 'sdk', 'package.json');
+if (!existsSync(sdkPackage)) {
+  throw new Error(`${sdkPackage} is missing: run scripts/setup.sh (it runs npm ci in tests/e2e)`);
+}
+for (const bin of [mcpBin, canvasDevBin]) {
+  if (!existsSync(bin)) throw new Error(`${bin} is missing: build the project with scripts/setup.sh`);
+}
+
+const { Client } = await import('@modelcontextprotocol/sdk/client/index.js');
+const { StdioClientTransport } = await import('@modelcontextprotocol/sdk/client/stdio.js');
+
+const listeningLine = /listening on (http:\/\/\S+)/;
+
+// Starts quorvel_canvas_dev on a free loopback port over a fresh data folder.
+// Resolves once it has printed its "listening on" line; stop() ends it and
+// removes the folder.
+export async function startCanvasDev({ sample = true } = {}) {
+  const dataDir = mkdtempSync(path.join(tmpdir(), 'quorvel-e2e-'));
+  const args = ['--data', dataDir, '--port', '0', ...(sample ? ['--sample'] : [])];
+  const child = spawn(canvasDevBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderrText = '';
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (chunk) => { stderrText += chunk; });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+
+  const url = await new Promise((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.on('line', (line) => {
+      const match = listeningLine.exec(line);
+      if (match) resolve(match[1]);
+    });
+    child.once('error', reject);
+    exited.then(({ code, signal }) =>
+      reject(new Error(`quorvel_canvas_dev ended (${code ?? signal}) before listening: ${stderrText.trim()}`)));
+  }).catch((error) => {
+    child.kill('SIGKILL');
+    rmSync(dataDir, { recursive: true, force: true });
+    throw error;
+  });
+
+  return {
+    url,
+    dataDir,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      await exited;
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Connects an MCP client to a freshly spawned quorvel_mcp. Like a host, it
+// passes only PATH and HOME plus the variables given in env. The server's
+// standard error is collected in session.stderr() (its first line, once it
+// has come, from session.firstStderrLine()); the protocol version that the
+// server answered is session.protocolVersion.
+export async function connectMcp(env = {}) {
+  const transport = new StdioClientTransport({
+    command: mcpBin,
+    args: [],
+    env: { PATH: process.env.PATH ?? '/usr/bin:/bin', HOME: process.env.HOME ?? tmpdir(), ...env },
+    stderr: 'pipe',
+  });
+  let stderrText = '';
+  transport.stderr.setEncoding('utf8');
+  const firstLine = new Promise((resolve) => {
+    transport.stderr.on('data', (chunk) => {
+      stderrText += chunk;
+      if (stderrText.includes('\n')) resolve(stderrText.slice(0, stderrText.indexOf('\n')));
+    });
+    transport.stderr.once('end', () => resolve(stderrText));
+  });
+
+  const session = { protocolVersion: undefined, firstStderrLine: () => firstLine };
+  transport.setProtocolVersion = (version) => { session.protocolVersion = version; };
+
+  const client = new Client({ name: 'quorvel-e2e', version: '0.1.0' });
+  await client.connect(transport);
+  return Object.assign(session, {
+    client,
+    stderr: () => stderrText,
+    close: () => client.close(),
+  });
+}
+
+// The text items of a tool or prompt result, joined by line ends.
+export function textOf(result) {
+  return (result.content ?? [])
+    .filter((item) => item.type === 'text')
+    .map((item) => item.text)
+    .join('\n');
+}
