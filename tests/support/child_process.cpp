@@ -97,9 +97,11 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
             outBuffer_.erase(0, end + 1);
             return line;
         }
+        if (out_ < 0) return std::nullopt;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || (out_ < 0)) return std::nullopt;
-        pump(left);
+        const bool lastChance = left.count() <= 0;
+        pump(lastChance ? std::chrono::milliseconds(0) : left);
+        if (lastChance && outBuffer_.find('\n') == std::string::npos) return std::nullopt;
     }
 }
 
