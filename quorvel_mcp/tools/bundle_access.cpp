@@ -27,7 +27,8 @@ boost::asio::awaitable<bj::object> BundleAccess::_bundle(const std::string& ws) 
     co_return bundle;
 }
 
-boost::asio::awaitable<void> BundleAccess::_patch(const std::string& ws, const bj::object& patch) {
+boost::asio::awaitable<void> BundleAccess::_patch(const std::string& ws, const bj::object& patch,
+                                                  FullWriteStep alsoOnFullWrite) {
     const bj::value body(patch);
     const std::string path = api_paths::patch(ws);
     const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
@@ -40,6 +41,7 @@ boost::asio::awaitable<void> BundleAccess::_patch(const std::string& ws, const b
     } catch (const io::PatchRejected& rejected) {
         throw McpError("запись " + ws + ": " + rejected.what());
     }
+    if (alsoOnFullWrite) alsoOnFullWrite(fresh.get_object());
     co_await _post(ws, std::move(fresh.get_object()));
 }
 

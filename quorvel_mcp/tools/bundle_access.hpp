@@ -5,6 +5,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 
+#include <functional>
 #include <string>
 
 namespace quorvel::mcp {
@@ -18,11 +19,15 @@ public:
     // The bundle without its embedded assets; McpError when it cannot be had.
     boost::asio::awaitable<boost::json::object> _bundle(const std::string& ws);
 
-    // Sends a patch that the caller has already applied to `edited`. When the
-    // server cannot take patches (404, 405, 409), the workspace is fetched
-    // again and the same patch is applied to that fresh bundle before it is
-    // written whole, so edits made by others since the first fetch survive.
-    boost::asio::awaitable<void> _patch(const std::string& ws, const boost::json::object& patch);
+    // Tidying that a whole-bundle write can carry but a patch cannot name.
+    using FullWriteStep = std::function<void(boost::json::object&)>;
+
+    // Sends a patch. When the server cannot take patches (404, 405, 409), the
+    // workspace is fetched again and the same patch is applied to that fresh
+    // bundle, followed by `alsoOnFullWrite` when given, before it is written
+    // whole, so edits made by others since the first fetch survive.
+    boost::asio::awaitable<void> _patch(const std::string& ws, const boost::json::object& patch,
+                                        FullWriteStep alsoOnFullWrite = {});
 
     // Writes the whole bundle, without "assetsB64".
     boost::asio::awaitable<void> _post(const std::string& ws, boost::json::object bundle);

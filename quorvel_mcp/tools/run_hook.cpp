@@ -1,0 +1,26 @@
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tools/edit_tools.hpp"
+#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_core/json/json_write.hpp"
+
+namespace quorvel::mcp::edit_tools {
+namespace {
+
+// Hooks are addressed by the node id alone.
+std::string idOf(const std::string& key) {
+    const auto cut = key.rfind("::");
+    return cut == std::string::npos ? key : key.substr(cut + 2);
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::string> runHook(ToolContext& context, const boost::json::object& arguments) {
+    const std::string path = api_paths::hook(args::named(arguments, "ws"), idOf(args::named(arguments, "key")),
+                                             args::named(arguments, "token"));
+    const ApiResult answer = co_await context.api.call(std::string_view("POST"), path);
+    if (answer.status != 200) throw McpError("hook: " + std::to_string(answer.status) + " " + answer.bodyText());
+    co_return answer.body ? json::toJson(*answer.body) : "null";
+}
+
+}  // namespace quorvel::mcp::edit_tools

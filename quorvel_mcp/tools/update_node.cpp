@@ -1,0 +1,69 @@
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tools/edit_tools.hpp"
+#include "quorvel_mcp/tools/local_coordinate.hpp"
+#include "quorvel_mcp/tools/patch_objects.hpp"
+#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_core/io/bundle_tree.hpp"
+
+#include <boost/json/array.hpp>
+
+namespace quorvel::mcp::edit_tools {
+namespace {
+
+namespace bj = boost::json;
+
+// A given key replaces the old value where it stands; a new key goes last;
+// nothing is removed.
+void mergeValues(bj::object& node, const bj::object& arguments) {
+    const bj::value* given = arguments.if_contains("values");
+    if (!given || !given->is_object()) return;
+    const bj::value* old = node.if_contains("values");
+    bj::object merged = old && old->is_object() ? old->get_object() : bj::object();
+    for (const auto& entry : given->get_object()) merged[entry.key()] = entry.value();
+    node["values"] = std::move(merged);
+}
+
+void copyTexts(bj::object& node, const bj::object& arguments) {
+    for (const std::string_view key : {"name", "text"}) {
+        if (args::given(arguments, key)) node[key] = args::text(arguments, key);
+    }
+}
+
+void copySize(bj::object& node, const bj::object& arguments) {
+    for (const std::string_view key : {"width", "height"}) {
+        if (const bj::value* given = args::number(arguments, key)) node[key] = *given;
+    }
+}
+
+// The assistant gives world coordinates; the node stores them relative to
+// its parent, whose origin is the node's world position less its own offset.
+void moveTo(bj::object& node, const bj::array& tree, std::string_view key, const bj::object& arguments) {
+    const bj::value* x = args::number(arguments, "x");
+    const bj::value* y = args::number(arguments, "y");
+    if (!x && !y) return;
+    const io::WorldPoint world = *io::worldOriginOf(tree, key);
+    if (x) node["x"] = localCoordinate(*x, world.x - io::coordinateOf(node, "x"));
+    if (y) node["y"] = localCoordinate(*y, world.y - io::coordinateOf(node, "y"));
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::string> updateNode(ToolContext& context, const bj::object& arguments) {
+    const std::string ws = args::named(arguments, "ws");
+    const std::string key = args::named(arguments, "key");
+    const bj::object bundle = co_await context.bundles._bundle(ws);
+    const bj::object* node = io::findNode(bundle, key);
+    if (!node) throw McpError("нет узла " + key);
+
+    bj::object updated = *node;
+    mergeValues(updated, arguments);
+    copyTexts(updated, arguments);
+    copySize(updated, arguments);
+    moveTo(updated, *io::treeOf(bundle), key, arguments);
+    // The children stay where they are stored; the patch never carries them.
+    updated["children"] = bj::array();
+    co_await context.bundles._patch(ws, upsertPatch(io::parentKeyOf(bundle, key), std::move(updated)));
+    co_return "ок: " + key;
+}
+
+}  // namespace quorvel::mcp::edit_tools
