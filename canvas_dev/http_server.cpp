@@ -89,7 +89,8 @@ asio::awaitable<std::optional<http::request<http::string_body>>> readRequest(bea
     }
     auto [bodyError, bodyBytes] = co_await http::async_read(stream, buffer, parser, kTuple);
     if (bodyError == http::error::body_limit) {
-        co_await send(stream, errorResponse(413, "request body too large"), false);
+        const ApiResponse tooLarge = errorResponse(413, "request body too large");
+        co_await send(stream, tooLarge, false);
         co_return std::nullopt;
     }
     if (bodyError) co_return std::nullopt;
@@ -122,7 +123,9 @@ asio::awaitable<void> serveConnection(tcp::socket socket, Services& services) {
     beast::flat_buffer buffer;
     for (;;) {
         const auto request = co_await readRequest(stream, buffer);
-        if (!request || !co_await answer(stream, *request, services)) break;
+        if (!request) break;
+        const bool keepOpen = co_await answer(stream, *request, services);
+        if (!keepOpen) break;
     }
     boost::system::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_both, ignored);

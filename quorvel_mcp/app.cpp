@@ -40,7 +40,8 @@ int runLogin(const Settings& settings) {
     auto login = [&]() -> asio::awaitable<void> {
         auto url = boost::urls::parse_uri(settings.baseUrl);
         if (!url) throw std::runtime_error("invalid URL: " + url.error().message());
-        co_await loginMcp(*url, settings.appTokenFile.value_or("mcp.token"));
+        std::string tokenFile = settings.appTokenFile.value_or("mcp.token");
+        co_await loginMcp(*url, std::move(tokenFile));
     };
     asio::co_spawn(io, login(), [&](std::exception_ptr failure) {
         if (!failure) return;

@@ -82,8 +82,14 @@ bj::object textContent(std::string text) {
 
 }  // namespace
 
-McpServer::McpServer(QuorvelApi& api, MessageWriter writeMessage)
-    : api_(api), bundles_(api), writeMessage_(std::move(writeMessage)) {}
+McpServer::McpServer(boost::asio::any_io_executor executor, QuorvelApi& api, MessageWriter writeMessage,
+                     RoomWatcher& room, std::chrono::steady_clock::duration pollInterval)
+    : executor_(std::move(executor)),
+      api_(api),
+      bundles_(api),
+      writeMessage_(std::move(writeMessage)),
+      room_(room),
+      pollInterval_(pollInterval) {}
 
 boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::object& message) {
     const bj::value* idValue = message.if_contains("id");
@@ -98,11 +104,13 @@ boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::ob
     try {
         if (method == "tools/call") {
             const bj::object& params = objectAt(message, "params");
-            co_return jsonrpc::success(id, co_await answerToolCall(params));
+            bj::object result = co_await answerToolCall(params);
+            co_return jsonrpc::success(id, std::move(result));
         }
         if (method == "resources/subscribe" || method == "resources/unsubscribe") {
             const bj::object& params = objectAt(message, "params");
-            co_return jsonrpc::success(id, co_await answerSubscription(method, params));
+            bj::object result = co_await answerSubscription(method, params);
+            co_return jsonrpc::success(id, std::move(result));
         }
         if (method == "resources/list") {
             try {
@@ -127,7 +135,8 @@ boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::ob
             const bj::object& arguments = objectAt(params, "arguments");
             try {
                 const std::string name = textAt(params, "name");
-                co_return jsonrpc::success(id, co_await getPrompt(name, arguments));
+                bj::object result = co_await getPrompt(name, arguments);
+                co_return jsonrpc::success(id, std::move(result));
             } catch (const McpError& error) {
                 failure = RpcError{jsonrpc::kInvalidParams, error.what()};
             } catch (...) {
@@ -164,11 +173,14 @@ boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& p
 }
 
 boost::asio::awaitable<bj::object> McpServer::answerSubscription(std::string_view method, const bj::object& params) {
-    const std::string uri = textAt(params, "uri");
-    if (!parseResourceUri(uri)) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
-    const auto known = std::find(subscribed_.begin(), subscribed_.end(), uri);
-    if (method == "resources/subscribe" && known == subscribed_.end()) subscribed_.push_back(uri);
-    if (method == "resources/unsubscribe" && known != subscribed_.end()) subscribed_.erase(known);
+    std::string uri = textAt(params, "uri");
+    std::optional<ResourceUri> parsed = parseResourceUri(uri);
+    if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
+    std::string ws = std::move(parsed->ws);
+    if (method == "resources/subscribe")
+        co_await subscribe(std::move(uri), std::move(ws));
+    else
+        unsubscribe(uri, ws);
     co_return bj::object();
 }
 
@@ -179,6 +191,5 @@ boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, c
     co_return co_await tool->second(context, arguments);
 }
 
-void McpServer::dispose() {}
 
 }  // namespace quorvel::mcp

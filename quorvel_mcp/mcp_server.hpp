@@ -1,12 +1,19 @@
 #pragma once
 
 #include "quorvel_mcp/quorvel_api.hpp"
+#include "quorvel_mcp/room_watcher.hpp"
 #include "quorvel_mcp/tools/bundle_access.hpp"
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/json/object.hpp>
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +25,12 @@ namespace quorvel::mcp {
 using MessageWriter = std::function<void(const boost::json::object&)>;
 
 // The MCP server: answers one JSON-RPC request at a time and holds what
-// lives between requests (the subscribed resource URIs).
+// lives between requests: the subscribed resource URIs, and the room watch
+// or the poll that turns workspace changes into notifications.
 class McpServer {
 public:
-    McpServer(QuorvelApi& api, MessageWriter writeMessage);
+    McpServer(boost::asio::any_io_executor executor, QuorvelApi& api, MessageWriter writeMessage, RoomWatcher& room,
+              std::chrono::steady_clock::duration pollInterval = std::chrono::seconds(5));
 
     // The answer to one request, or none for notifications and unknown
     // methods sent without an id.
@@ -32,7 +41,10 @@ public:
     boost::asio::awaitable<boost::json::object> readResource(const std::string& uri);
     boost::asio::awaitable<boost::json::object> getPrompt(std::string_view name, const boost::json::object& arguments);
 
-    // Stops everything that would outlive standard input.
+    // One notifications/resources/updated per subscribed URI of the workspace.
+    void notifyWorkspace(const std::string& ws);
+
+    // Stops the poll and closes the room watcher; nothing is notified after it.
     void dispose();
 
     const std::string version = "0.1.0";
@@ -42,10 +54,26 @@ private:
     boost::asio::awaitable<boost::json::object> answerSubscription(std::string_view method,
                                                                    const boost::json::object& params);
 
+    boost::asio::awaitable<void> subscribe(std::string uri, std::string ws);
+    void unsubscribe(const std::string& uri, const std::string& ws);
+    boost::asio::awaitable<void> _watch(std::string ws);
+    void _ensurePoll();
+    boost::asio::awaitable<void> _pollOnce();
+    boost::asio::awaitable<void> pollTicks(std::shared_ptr<boost::asio::steady_timer> timer);
+    std::vector<std::string> polledWorkspaces() const;
+    void startPollPass();
+
+    boost::asio::any_io_executor executor_;
     QuorvelApi& api_;
     BundleAccess bundles_;
     MessageWriter writeMessage_;
-    std::vector<std::string> subscribed_;  // in subscription order
+    RoomWatcher& room_;
+    std::chrono::steady_clock::duration pollInterval_;
+    std::vector<std::string> subscribed_;  // resource URIs as the host wrote them, in subscription order
+    std::set<std::string> roomWorkspaces_;
+    std::map<std::string, std::size_t> fingerprints_;
+    std::shared_ptr<boost::asio::steady_timer> pollTimer_;
+    bool disposed_ = false;
 };
 
 }  // namespace quorvel::mcp

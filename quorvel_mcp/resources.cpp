@@ -26,7 +26,8 @@ bool isPresent(const bj::value* value) { return value && !value->is_null(); }
 }  // namespace
 
 boost::asio::awaitable<bj::array> McpServer::listResources() {
-    const ApiResult answer = co_await api_.call(std::string_view("GET"), api_paths::workspaceList());
+    std::string path = api_paths::workspaceList();
+    const ApiResult answer = co_await api_.call(std::string_view("GET"), std::move(path));
     if (answer.status != 200 || !answer.body || !answer.body->is_array())
         throw McpError("сервер: " + std::to_string(answer.status) + " " + answer.bodyText());
     bj::array resources;
@@ -62,7 +63,8 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
 
     if (segments.empty()) {
         bj::object arguments{{"ws", ws}, {"limit", 1000}};
-        co_return contentObject(uri, "text/plain", co_await callTool(std::string_view("get_scene"), arguments));
+        std::string text = co_await callTool(std::string_view("get_scene"), arguments);
+        co_return contentObject(uri, "text/plain", std::move(text));
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
         const bj::object bundle = co_await bundles_._bundle(parsed->ws);
@@ -70,9 +72,10 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
     }
     if (segments.size() >= 2 && segments[0] == "node") {
         bj::object arguments{{"ws", ws}, {"key", segments[1]}};
-        if (segments.size() == 3 && segments[2] == "text")
-            co_return contentObject(uri, "text/plain", co_await callTool(std::string_view("node_text"), arguments));
-        co_return contentObject(uri, "application/json", co_await callTool(std::string_view("get_node"), arguments));
+        const bool wantsText = segments.size() == 3 && segments[2] == "text";
+        const std::string_view tool = wantsText ? "node_text" : "get_node";
+        std::string text = co_await callTool(tool, arguments);
+        co_return contentObject(uri, wantsText ? "text/plain" : "application/json", std::move(text));
     }
     throw McpError("не наш ресурс: " + uri);
 }

@@ -118,11 +118,13 @@ int serveStdio(const Settings& settings) {
     QuorvelApi api(origin, tokens);
     StdinReader in(io.get_executor());
     StdoutWriter out(io.get_executor(), [&in] { in.close(); });
-    McpServer server(api, [&out](const bj::object& message) {
+    RoomWatcher room(io.get_executor(), boost::urls::url(*parsed), logLine, nullptr, tokens);
+    McpServer server(io.get_executor(), api, [&out](const bj::object& message) {
         std::string text = json::toJson(message);
         text += '\n';
         out.post(std::move(text));
-    });
+    }, room);
+    room.setOnChange([&server](const std::string& ws) { server.notifyWorkspace(ws); });
 
     logLine("quorvel mcp: " + maskedUrl(settings.baseUrl));
     asio::co_spawn(io, serve(server, in, out), asio::detached);

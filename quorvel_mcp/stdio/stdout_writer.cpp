@@ -77,7 +77,8 @@ asio::awaitable<void> StdoutWriter::drain() {
     while (!queue_.empty() && !closed_) {
         const std::string line = std::move(queue_.front());
         queue_.pop_front();
-        if (co_await sink_->write(line)) continue;
+        const bool written = co_await sink_->write(line);
+        if (written) continue;
         closed_ = true;
         queue_.clear();
         if (onClosed_) onClosed_();

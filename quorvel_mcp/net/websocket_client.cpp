@@ -1,0 +1,152 @@
+#include "quorvel_mcp/net/websocket_client.hpp"
+
+#include "quorvel_mcp/net/http_client.hpp"
+#include "quorvel_mcp/net/tls_context.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <deque>
+
+namespace quorvel::net {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
+
+// Frames from the room are small; a larger one is a broken peer.
+constexpr std::size_t kMaxFrame = std::size_t{16} << 20;
+
+[[noreturn]] void fail(std::string_view what, const boost::system::error_code& ec) {
+    throw NetError(std::string(what) + ": " + (ec == beast::error::timeout ? std::string("time-out") : ec.message()));
+}
+
+template <typename Stream>
+class Connection final : public WebSocketConnection {
+public:
+    template <typename... Args>
+    explicit Connection(Args&&... args) : ws_(std::forward<Args>(args)...) {}
+
+    websocket::stream<Stream>& stream() { return ws_; }
+
+    asio::awaitable<void> send(std::string text) override {
+        if (closed_) throw NetError("соединение закрыто");
+        queue_.push_back(std::move(text));
+        if (writing_) co_return;
+        writing_ = true;
+        while (!queue_.empty() && !closed_) {
+            const std::string frame = std::move(queue_.front());
+            queue_.pop_front();
+            auto [ec, n] = co_await ws_.async_write(asio::buffer(frame), kTuple);
+            if (ec) {
+                queue_.clear();
+                writing_ = false;
+                fail("запись", ec);
+            }
+        }
+        writing_ = false;
+    }
+
+    asio::awaitable<std::optional<std::string>> read() override {
+        beast::flat_buffer buffer;
+        auto [ec, n] = co_await ws_.async_read(buffer, kTuple);
+        if (ec) {
+            closed_ = true;
+            co_return std::nullopt;
+        }
+        co_return beast::buffers_to_string(buffer.data());
+    }
+
+    asio::awaitable<void> close() override {
+        if (closed_) co_return;
+        closed_ = true;
+        beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(2));
+        co_await ws_.async_close(websocket::close_code::normal, kTuple);
+        boost::system::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
+private:
+    websocket::stream<Stream> ws_;
+    std::deque<std::string> queue_;
+    bool writing_ = false;
+    bool closed_ = false;
+};
+
+std::string portOf(boost::urls::url_view url, bool tls) {
+    if (url.has_port() && !url.port().empty()) return std::string(url.port());
+    return tls ? "443" : "80";
+}
+
+std::string targetOf(boost::urls::url_view url) {
+    std::string target(url.encoded_path());
+    if (target.empty()) target = "/";
+    if (url.has_query()) target += "?" + std::string(url.encoded_query());
+    return target;
+}
+
+template <typename Ws>
+asio::awaitable<void> handshake(Ws& ws, const std::string& host, const std::string& port, const std::string& target,
+                                bool defaultPort) {
+    const std::string hostHeader = defaultPort ? host : host + ":" + port;
+    auto [ec] = co_await ws.async_handshake(hostHeader, target, kTuple);
+    if (ec) fail("рукопожатие", ec);
+    beast::get_lowest_layer(ws).expires_never();
+    websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+    ws.set_option(timeouts);
+    ws.read_message_max(kMaxFrame);
+    ws.text(true);
+}
+
+}  // namespace
+
+asio::awaitable<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
+    boost::urls::url_view url, std::chrono::steady_clock::duration timeout) {
+    auto executor = co_await asio::this_coro::executor;
+    const bool tls = url.scheme() == "wss";
+    const std::string host(url.host_type() == boost::urls::host_type::ipv6 ? url.encoded_host_address() : url.host());
+    const std::string port = portOf(url, tls);
+    const std::string target = targetOf(url);
+    const bool defaultPort = port == (tls ? "443" : "80");
+
+    tcp::resolver resolver(executor);
+    auto [resolveError, endpoints] = co_await resolver.async_resolve(host, port, kTuple);
+    if (resolveError) fail("адрес", resolveError);
+
+    if (!tls) {
+        auto connection = std::make_shared<Connection<beast::tcp_stream>>(executor);
+        auto& socket = beast::get_lowest_layer(connection->stream());
+        socket.expires_after(timeout);
+        auto [ec, endpoint] = co_await socket.async_connect(endpoints, kTuple);
+        if (ec) fail("соединение", ec);
+        co_await handshake(connection->stream(), host, port, target, defaultPort);
+        co_return connection;
+    }
+
+    auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(executor, clientTlsContext());
+    auto& ws = connection->stream();
+    if (!SSL_set_tlsext_host_name(ws.next_layer().native_handle(), host.c_str()))
+        throw NetError("TLS: имя хоста " + host + " не принято");
+    ws.next_layer().set_verify_callback(asio::ssl::host_name_verification(host));
+    auto& socket = beast::get_lowest_layer(ws);
+    socket.expires_after(timeout);
+    auto [ec, endpoint] = co_await socket.async_connect(endpoints, kTuple);
+    if (ec) fail("соединение", ec);
+    auto [tlsError] = co_await ws.next_layer().async_handshake(asio::ssl::stream_base::client, kTuple);
+    if (tlsError) fail("TLS", tlsError);
+    co_await handshake(ws, host, port, target, defaultPort);
+    co_return connection;
+}
+
+}  // namespace quorvel::net
