@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvel::text {
+
+// Unicode lower-casing with the root locale's rules, so the result does not
+// depend on the machine's locale (a Turkish locale would otherwise map "I"
+// to a dotless "ı"). Input is UTF-8; so is the result.
+std::string lowerCase(std::string_view utf8);
+
+}  // namespace quorvel::text

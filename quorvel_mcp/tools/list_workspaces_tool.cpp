@@ -1,0 +1,33 @@
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tools/read_tools.hpp"
+#include "quorvel_mcp/tools/text_join.hpp"
+#include "quorvel_core/json/text_form.hpp"
+
+namespace quorvel::mcp::read_tools {
+namespace {
+
+namespace bj = boost::json;
+
+std::string workspaceLine(const bj::object& workspace) {
+    std::string line = json::textFormOf(workspace, "name");
+    const bj::value* title = workspace.if_contains("title");
+    if (title && !title->is_null()) line += " — " + json::textForm(*title);
+    const bj::value* realtime = workspace.if_contains("realtime");
+    if (realtime && realtime->is_bool() && realtime->get_bool()) line += " (realtime)";
+    return line;
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::string> listWorkspaces(ToolContext& context, const bj::object&) {
+    const ApiResult answer = co_await context.api.call(std::string_view("GET"), api_paths::workspaceList());
+    if (answer.status != 200 || !answer.body || !answer.body->is_array())
+        throw McpError("сервер: " + std::to_string(answer.status) + " " + answer.bodyText());
+    std::vector<std::string> lines;
+    for (const bj::value& entry : answer.body->get_array())
+        if (const bj::object* workspace = entry.if_object()) lines.push_back(workspaceLine(*workspace));
+    co_return joined(lines, "\n");
+}
+
+}  // namespace quorvel::mcp::read_tools

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::mcp {
+
+// The parts with the separator between each two, appended to `out`.
+void appendJoined(std::string& out, const std::vector<std::string>& parts, std::string_view separator);
+
+// The parts with the separator between each two.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
+
+}  // namespace quorvel::mcp

@@ -1,0 +1,61 @@
+#include "quorvel_mcp/tools/read_tools.hpp"
+#include "quorvel_mcp/tools/text_join.hpp"
+#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/types/seed_types.hpp"
+
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel::mcp::read_tools {
+namespace {
+
+namespace bj = boost::json;
+
+// Type names by id in first-seen order; a later name for a known id replaces
+// the earlier one in its place.
+class TypeNames {
+public:
+    void set(std::string id, std::string name) {
+        const auto [slot, added] = indexById_.try_emplace(id, entries_.size());
+        if (added) entries_.emplace_back(std::move(id), std::move(name));
+        else entries_[slot->second].second = std::move(name);
+    }
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        out.reserve(entries_.size());
+        for (const auto& [id, name] : entries_) out.push_back(id + " — " + name);
+        return out;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+    std::unordered_map<std::string, std::size_t> indexById_;
+};
+
+std::string textFormOrEmpty(const bj::object& document, std::string_view key) {
+    const bj::value* value = document.if_contains(key);
+    return value && !value->is_null() ? json::textForm(*value) : std::string();
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::string> nodeTypes(ToolContext& context, const bj::object& arguments) {
+    // Fetched even though only its types are read: an unknown workspace is an error.
+    const bj::object bundle = co_await context.bundles._bundle(args::named(arguments, "ws"));
+    TypeNames names;
+    for (const bj::value& seed : types::seedTypes()) {
+        const bj::object& document = seed.as_object();
+        names.set(textFormOrEmpty(document, "id"), textFormOrEmpty(document, "name"));
+    }
+    const bj::value* own = bundle.if_contains("types");
+    if (own && own->is_array()) {
+        for (const bj::value& entry : own->get_array())
+            if (const bj::object* document = entry.if_object())
+                names.set(json::textFormOf(*document, "id"), textFormOrEmpty(*document, "name"));
+    }
+    co_return joined(names.lines(), "\n");
+}
+
+}  // namespace quorvel::mcp::read_tools
