@@ -19,7 +19,8 @@ boost::asio::awaitable<std::string> addEdge(ToolContext& context, const bj::obje
     }
     bj::object record = newEdgeRecord(arguments);
     const std::string key = io::nodeKey(record);
-    co_await context.bundles._patch(ws, edgesPatch(std::move(record)));
+    const bj::object patch = edgesPatch(std::move(record));
+    co_await context.bundles._patch(ws, patch);
     co_return key;
 }
 

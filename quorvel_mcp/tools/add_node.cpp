@@ -21,8 +21,8 @@ bool isCard(const bj::object& record) {
 // A card holds children only in the slot of one of its fields.
 std::string slotIn(const bj::object& bundle, const bj::object& card, const std::string& cardKey,
                    const bj::object& record, const bj::object& arguments) {
-    const std::string named = args::text(arguments, "field");
-    if (!named.empty()) return named;
+    const std::string field = args::text(arguments, "field");
+    if (!field.empty()) return field;
     const bool childIsCard = record.contains("typeId");
     const std::string childTypeId = childIsCard ? json::textFormOf(record, "typeId") : "";
     if (auto slot = slotFieldFor(bundle, json::textFormOf(card, "typeId"), childTypeId)) return *slot;
@@ -51,7 +51,8 @@ boost::asio::awaitable<std::string> addNode(ToolContext& context, const bj::obje
     const std::string parentKey = args::text(arguments, "parent");
     if (!parentKey.empty()) placeUnder(bundle, parentKey, arguments, record);
     const std::string key = io::nodeKey(record);
-    co_await context.bundles._patch(ws, upsertPatch(parentKey, std::move(record)));
+    const bj::object patch = upsertPatch(parentKey, std::move(record));
+    co_await context.bundles._patch(ws, patch);
     co_return key;
 }
 

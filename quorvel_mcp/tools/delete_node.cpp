@@ -17,7 +17,8 @@ boost::asio::awaitable<std::string> deleteNode(ToolContext& context, const bj::o
     // The patch drops the subtree and the edges that touch it. A whole write
     // also drops edges that pointed at missing nodes before; they would only
     // show up as edges to nowhere in the scene text.
-    co_await context.bundles._patch(ws, deletePatch(key), dropDanglingEdges);
+    const bj::object patch = deletePatch(key);
+    co_await context.bundles._patch(ws, patch, dropDanglingEdges);
     co_return "удалён " + key;
 }
 

@@ -62,7 +62,8 @@ boost::asio::awaitable<std::string> updateNode(ToolContext& context, const bj::o
     moveTo(updated, *io::treeOf(bundle), key, arguments);
     // The children stay where they are stored; the patch never carries them.
     updated["children"] = bj::array();
-    co_await context.bundles._patch(ws, upsertPatch(io::parentKeyOf(bundle, key), std::move(updated)));
+    const bj::object patch = upsertPatch(io::parentKeyOf(bundle, key), std::move(updated));
+    co_await context.bundles._patch(ws, patch);
     co_return "ок: " + key;
 }
 
