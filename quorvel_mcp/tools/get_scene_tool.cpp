@@ -20,7 +20,8 @@ double limitOf(const bj::object& arguments) {
 }  // namespace
 
 boost::asio::awaitable<std::string> getScene(ToolContext& context, const bj::object& arguments) {
-    const bj::object bundle = co_await context.bundles._bundle(args::named(arguments, "ws"));
+    const std::string ws = args::named(arguments, "ws");
+    const bj::object bundle = co_await context.bundles._bundle(ws);
     const SceneSelection selection{
         .typeId = args::text(arguments, "typeId"),
         .query = args::text(arguments, "query"),

@@ -2,6 +2,7 @@
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/tools/read_tools.hpp"
 #include "quorvel_mcp/tools/text_join.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::mcp::read_tools {
@@ -12,7 +13,7 @@ namespace bj = boost::json;
 std::string workspaceLine(const bj::object& workspace) {
     std::string line = json::textFormOf(workspace, "name");
     const bj::value* title = workspace.if_contains("title");
-    if (title && !title->is_null()) line += " — " + json::textForm(*title);
+    if (isPresent(title)) line += " — " + json::textForm(*title);
     const bj::value* realtime = workspace.if_contains("realtime");
     if (realtime && realtime->is_bool() && realtime->get_bool()) line += " (realtime)";
     return line;
@@ -21,7 +22,8 @@ std::string workspaceLine(const bj::object& workspace) {
 }  // namespace
 
 boost::asio::awaitable<std::string> listWorkspaces(ToolContext& context, const bj::object&) {
-    const ApiResult answer = co_await context.api.call(std::string_view("GET"), api_paths::workspaceList());
+    const std::string path = api_paths::workspaceList();
+    const ApiResult answer = co_await context.api.call(std::string_view("GET"), path);
     if (answer.status != 200 || !answer.body || !answer.body->is_array())
         throw McpError("сервер: " + std::to_string(answer.status) + " " + answer.bodyText());
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include "quorvel_mcp/tools/read_tools.hpp"
 #include "quorvel_mcp/tools/secret_mask.hpp"
 #include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 #include "quorvel_core/io/bundle_tree.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
@@ -18,14 +19,10 @@ bj::object& requireNode(bj::object& bundle, const std::string& key) {
     return *node;
 }
 
-bool present(const bj::value* value) { return value && !value->is_null(); }
-
-std::string textFormOrEmpty(const bj::value* value) { return present(value) ? json::textForm(*value) : std::string(); }
-
 // Where a node keeps its text: the shape's own "text", else the first value
 // that holds a text under one of the names cards use for it.
 std::string ownText(const bj::object& node, const bj::object& values) {
-    if (const bj::value* text = node.if_contains("text"); present(text)) return json::textForm(*text);
+    if (const bj::value* text = node.if_contains("text"); isPresent(text)) return json::textForm(*text);
     for (const char* name : {"text", "outputText", "markdown", "value"}) {
         const bj::value* value = values.if_contains(name);
         if (value && value->is_string()) return std::string(value->get_string());
@@ -37,14 +34,16 @@ std::string ownText(const bj::object& node, const bj::object& values) {
 
 boost::asio::awaitable<std::string> getNode(ToolContext& context, const bj::object& arguments) {
     const std::string key = args::named(arguments, "key");
-    bj::object bundle = co_await context.bundles._bundle(args::named(arguments, "ws"));
+    const std::string ws = args::named(arguments, "ws");
+    bj::object bundle = co_await context.bundles._bundle(ws);
     // The bundle is this call's own, so the record is moved out, not copied.
     co_return json::toPrettyJson(maskSecrets(std::move(requireNode(bundle, key))));
 }
 
 boost::asio::awaitable<std::string> nodeText(ToolContext& context, const bj::object& arguments) {
     const std::string key = args::named(arguments, "key");
-    bj::object bundle = co_await context.bundles._bundle(args::named(arguments, "ws"));
+    const std::string ws = args::named(arguments, "ws");
+    bj::object bundle = co_await context.bundles._bundle(ws);
     const bj::object& node = requireNode(bundle, key);
     static const bj::object noValues;
     const bj::value* values = node.if_contains("values");

@@ -2,10 +2,9 @@
 
 #include "quorvel_mcp/tools/scene_text.hpp"
 #include "quorvel_mcp/tools/scene_walk.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/lower_case.hpp"
-
-#include <vector>
 
 namespace quorvel::mcp {
 namespace {
@@ -14,47 +13,59 @@ namespace bj = boost::json;
 
 // A card is filtered by its type id, any other node by its kind.
 bool hasType(const bj::object& node, std::string_view typeId) {
-    const bj::value* own = node.if_contains("typeId");
-    const bool hasTypeId = own && !own->is_null();
+    const bool hasTypeId = isPresent(node.if_contains("typeId"));
     return json::textFormOf(node, hasTypeId ? "typeId" : "type") == typeId;
 }
 
 bool reached(std::size_t count, double limit) { return static_cast<double>(count) >= limit; }
 
-std::vector<std::string> nodeLines(const bj::object& bundle, const SceneSelection& selection) {
-    std::vector<std::string> lines;
-    const bj::array* tree = io::treeOf(bundle);
-    if (!tree) return lines;
+SceneLines nodeLines(const bj::array& tree, const SceneSelection& selection) {
+    SceneLines lines;
     const std::string query = text::lowerCase(selection.query);
-    walkScene(*tree, [&](const SceneNode& node) {
+    std::string line;
+    std::string lowered;
+    walkScene(tree, [&](const SceneNode& node) {
         if (!selection.typeId.empty() && !hasType(node.record, selection.typeId)) return true;
-        std::string line = nodeLine(node.record, node.parentKey, node.parentOrigin);
-        if (!query.empty() && text::lowerCase(line).find(query) == std::string::npos) return true;
-        lines.push_back(std::move(line));
-        return !reached(lines.size(), selection.limit);
+        line.clear();
+        appendNodeLine(line, node.record, node.parentKey, node.parentOrigin);
+        if (!query.empty()) {
+            text::lowerCaseInto(lowered, line);
+            if (lowered.find(query) == std::string::npos) return true;
+        }
+        lines.add(line);
+        return !reached(lines.count, selection.limit);
     });
     return lines;
 }
 
-std::vector<std::string> edgeLines(const bj::object& bundle, double limit) {
-    std::vector<std::string> lines;
-    const bj::value* edges = bundle.if_contains("edges");
-    if (!edges || !edges->is_array()) return lines;
-    for (const bj::value& entry : edges->get_array()) {
+SceneLines edgeLines(const bj::array& edges, double limit) {
+    SceneLines lines;
+    std::string line;
+    for (const bj::value& entry : edges) {
         const bj::object* edge = entry.if_object();
         if (!edge) continue;
-        lines.push_back(edgeLine(*edge));
-        if (reached(lines.size(), limit)) break;
+        line.clear();
+        appendEdgeLine(line, *edge);
+        lines.add(line);
+        if (reached(lines.count, limit)) break;
     }
     return lines;
+}
+
+const bj::array* edgesOf(const bj::object& bundle) {
+    const bj::value* edges = bundle.if_contains("edges");
+    return edges ? edges->if_array() : nullptr;
 }
 
 }  // namespace
 
 std::string renderScene(const bj::object& bundle, const SceneSelection& selection) {
+    const bj::array* tree = io::treeOf(bundle);
+    const SceneLines nodes = tree ? nodeLines(*tree, selection) : SceneLines{};
     const bool filtered = !selection.typeId.empty() || !selection.query.empty();
-    const std::vector<std::string> edges = filtered ? std::vector<std::string>{} : edgeLines(bundle, selection.limit);
-    return sceneText(nodeLines(bundle, selection), edges);
+    const bj::array* edges = edgesOf(bundle);
+    const SceneLines shownEdges = edges && !filtered ? edgeLines(*edges, selection.limit) : SceneLines{};
+    return sceneText(nodes, shownEdges);
 }
 
 }  // namespace quorvel::mcp

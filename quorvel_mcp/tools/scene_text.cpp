@@ -1,6 +1,6 @@
 #include "quorvel_mcp/tools/scene_text.hpp"
 
-#include "quorvel_mcp/tools/text_join.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/utf16_prefix.hpp"
 
@@ -25,7 +25,7 @@ constexpr double kAlwaysWhole = 4503599627370496.0;  // 2^52
 void appendWorldCoordinate(std::string& out, double value) {
     double rounded = std::abs(value) < kAlwaysWhole ? std::round(value * 10) / 10 : value;
     rounded += 0.0;  // -0.04 rounds to -0.0, which would read "-0"
-    std::array<char, 512> buffer;
+    std::array<char, 512> buffer;  // the largest double has 309 digits before the point
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed);
     out.append(buffer.data(), result.ptr);
 }
@@ -45,109 +45,123 @@ std::string kindOf(const bj::object& node) {
 // Lists and objects would not fit on one line; null says nothing.
 bool isShownValue(const bj::value& value) { return !value.is_null() && !value.is_array() && !value.is_object(); }
 
-std::string shownValue(std::string_view key, const bj::value& value) {
-    std::string item(key);
-    item += '=';
-    const std::string text = json::textForm(value);
+void appendCutValue(std::string& out, std::string_view text) {
     const std::string_view kept = text::utf16Prefix(text, kMaxValueUnits);
-    appendWithoutLineFeeds(item, kept);
-    if (kept.size() < text.size()) item += "…";
-    return item;
+    appendWithoutLineFeeds(out, kept);
+    if (kept.size() < text.size()) out += "…";
 }
 
-std::vector<std::string> valueItems(const bj::object& node, std::string_view kind) {
-    std::vector<std::string> items;
-    const bj::value* values = node.if_contains("values");
-    if (values && values->is_object()) {
-        for (const auto& entry : values->get_object()) {
-            if (!isShownValue(entry.value())) continue;
-            // A secret's cipher is hidden; placing its mark never ends the list.
-            if (kind == "secret" && entry.key() == "cipher") {
-                items.emplace_back("cipher=•••");
-                continue;
-            }
-            items.push_back(shownValue(entry.key(), entry.value()));
-            if (items.size() >= kMaxShownValues) break;
-        }
+// A text value is read in place rather than copied: values can be long.
+void appendShownValue(std::string& out, std::string_view key, const bj::value& value) {
+    out += key;
+    out += '=';
+    if (value.is_string()) appendCutValue(out, value.get_string());
+    else appendCutValue(out, json::textForm(value));
+}
+
+// The value list of a node line: " | " before the first item, ", " between items.
+class ValueList {
+public:
+    explicit ValueList(std::string& out) : out_(out) {}
+
+    std::string& next() {
+        out_ += count_++ == 0 ? " | " : ", ";
+        return out_;
     }
-    // A shape's own text leads, whole: it is what the shape says.
+
+private:
+    std::string& out_;
+    std::size_t count_ = 0;
+};
+
+// A shape's own text leads, whole: it is what the shape says.
+void appendOwnText(ValueList& items, const bj::object& node) {
     const bj::value* text = node.if_contains("text");
-    if (text && !text->is_null()) {
-        std::string item = "text=";
-        appendWithoutLineFeeds(item, json::textForm(*text));
-        items.insert(items.begin(), std::move(item));
+    if (!isPresent(text)) return;
+    std::string& out = items.next();
+    out += "text=";
+    if (text->is_string()) appendWithoutLineFeeds(out, text->get_string());
+    else appendWithoutLineFeeds(out, json::textForm(*text));
+}
+
+void appendValues(ValueList& items, const bj::object& node, std::string_view kind) {
+    const bj::value* values = node.if_contains("values");
+    if (!values || !values->is_object()) return;
+    std::size_t listed = 0;
+    for (const auto& entry : values->get_object()) {
+        if (!isShownValue(entry.value())) continue;
+        ++listed;
+        // A secret's cipher is hidden; placing its mark never ends the list.
+        if (kind == "secret" && entry.key() == "cipher") {
+            items.next() += "cipher=•••";
+            continue;
+        }
+        appendShownValue(items.next(), entry.key(), entry.value());
+        if (listed >= kMaxShownValues) return;
     }
-    return items;
+}
+
+void appendCoordinates(std::string& out, const bj::object& node, std::optional<io::WorldPoint> parentOrigin) {
+    const io::WorldPoint origin = parentOrigin.value_or(io::WorldPoint{});
+    appendWorldCoordinate(out, origin.x + io::coordinateOf(node, "x"));
+    out += ',';
+    appendWorldCoordinate(out, origin.y + io::coordinateOf(node, "y"));
 }
 
 }  // namespace
 
-std::string nodeLine(const bj::object& node, std::optional<std::string_view> parentKey,
-                     std::optional<io::WorldPoint> parentOrigin) {
+void appendNodeLine(std::string& out, const bj::object& node, std::optional<std::string_view> parentKey,
+                    std::optional<io::WorldPoint> parentOrigin) {
     const std::string kind = kindOf(node);
-    std::string line = io::nodeKey(node);
-    line += " | ";
-    line += kind;
+    out += io::nodeKey(node);
+    out += " | ";
+    out += kind;
     if (const bj::value* name = node.if_contains("name")) {
         const std::string shownName = json::textForm(*name);
-        if (!shownName.empty()) line += " «" + shownName + "»";
+        if (!shownName.empty()) out += " «" + shownName + "»";
     }
-    line += " | ";
-    const io::WorldPoint origin = parentOrigin.value_or(io::WorldPoint{});
-    appendWorldCoordinate(line, origin.x + io::coordinateOf(node, "x"));
-    line += ',';
-    appendWorldCoordinate(line, origin.y + io::coordinateOf(node, "y"));
-    line += ' ';
-    line += json::textFormOf(node, "width");
-    line += "×";
-    line += json::textFormOf(node, "height");
+    out += " | ";
+    appendCoordinates(out, node, parentOrigin);
+    out += ' ';
+    out += json::textFormOf(node, "width");
+    out += "×";
+    out += json::textFormOf(node, "height");
     if (parentKey) {
-        line += " ⊂ ";
-        line += *parentKey;
+        out += " ⊂ ";
+        out += *parentKey;
     }
-    const std::vector<std::string> items = valueItems(node, kind);
-    if (!items.empty()) {
-        line += " | ";
-        appendJoined(line, items, ", ");
-    }
-    return line;
+    ValueList items(out);
+    appendOwnText(items, node);
+    appendValues(items, node, kind);
 }
 
-std::string edgeLine(const bj::object& edge) {
-    std::string line = "edge ";
-    line += json::textFormOf(edge, "id");
-    line += ": ";
-    line += json::textFormOf(edge, "start");
-    line += " → ";
-    line += json::textFormOf(edge, "end");
+void appendEdgeLine(std::string& out, const bj::object& edge) {
+    out += "edge ";
+    out += json::textFormOf(edge, "id");
+    out += ": ";
+    out += json::textFormOf(edge, "start");
+    out += " → ";
+    out += json::textFormOf(edge, "end");
     const bj::value* role = edge.if_contains("role");
-    if (role && !role->is_null()) line += " [" + json::textForm(*role) + "]";
+    if (isPresent(role)) out += " [" + json::textForm(*role) + "]";
     const bj::value* endField = edge.if_contains("endField");
-    if (endField && !endField->is_null()) line += " → " + json::textForm(*endField);
-    const bj::value* label = edge.if_contains("label");
-    const std::string shownLabel = label && !label->is_null() ? json::textForm(*label) : std::string();
-    if (!shownLabel.empty()) line += " «" + shownLabel + "»";
-    return line;
+    if (isPresent(endField)) out += " → " + json::textForm(*endField);
+    const std::string label = textFormOrEmpty(edge.if_contains("label"));
+    if (!label.empty()) out += " «" + label + "»";
 }
 
-std::string countsLine(std::size_t nodeLines, std::size_t edgeLines) {
-    std::string line = "узлов: " + std::to_string(nodeLines);
-    if (edgeLines > 0) line += ", рёбер: " + std::to_string(edgeLines);
-    return line;
+void SceneLines::add(std::string_view line) {
+    text += '\n';
+    text += line;
+    ++count;
 }
 
-std::string sceneText(const std::vector<std::string>& nodeLines, const std::vector<std::string>& edgeLines) {
-    std::string text = countsLine(nodeLines.size(), edgeLines.size());
-    std::size_t size = text.size();
-    for (const auto* lines : {&nodeLines, &edgeLines})
-        for (const auto& line : *lines) size += line.size() + 1;
-    text.reserve(size);
-    for (const auto* lines : {&nodeLines, &edgeLines}) {
-        for (const auto& line : *lines) {
-            text += '\n';
-            text += line;
-        }
-    }
+std::string sceneText(const SceneLines& nodes, const SceneLines& edges) {
+    std::string text = "узлов: " + std::to_string(nodes.count);
+    if (edges.count > 0) text += ", рёбер: " + std::to_string(edges.count);
+    text.reserve(text.size() + nodes.text.size() + edges.text.size());
+    text += nodes.text;
+    text += edges.text;
     return text;
 }
 

@@ -8,27 +8,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorvel::mcp {
 
 // The text in which the assistant reads a workspace: one short line per node
-// and per edge, so that hundreds of nodes fit into a prompt.
+// and per edge, so that hundreds of nodes fit into a prompt. Lines are
+// appended to a buffer the caller reuses, since a scene may have 100,000.
 
 // One node: key, kind and name, world position and size, parent key, and a
 // summary of its values (secrets hidden). A top-level node has no parent key
 // and no parent origin; a child gets its parent's key and world origin.
-std::string nodeLine(const boost::json::object& node, std::optional<std::string_view> parentKey,
-                     std::optional<io::WorldPoint> parentOrigin);
+void appendNodeLine(std::string& out, const boost::json::object& node, std::optional<std::string_view> parentKey,
+                    std::optional<io::WorldPoint> parentOrigin);
 
 // One edge: id, ends, role, target field and label.
-std::string edgeLine(const boost::json::object& edge);
+void appendEdgeLine(std::string& out, const boost::json::object& edge);
 
-// "узлов: N", with ", рёбер: M" only when there is an edge line.
-std::string countsLine(std::size_t nodeLines, std::size_t edgeLines);
+// Lines of one sort, each led by a line feed, and how many there are.
+struct SceneLines {
+    std::string text;
+    std::size_t count = 0;
 
-// The counts line, the node lines and the edge lines, one per line, without
-// a line feed at the end.
-std::string sceneText(const std::vector<std::string>& nodeLines, const std::vector<std::string>& edgeLines);
+    void add(std::string_view line);
+};
+
+// The counts line ("узлов: N", with ", рёбер: M" only when there is an edge
+// line), then the node lines, then the edge lines; no line feed at the end.
+std::string sceneText(const SceneLines& nodes, const SceneLines& edges);
 
 }  // namespace quorvel::mcp

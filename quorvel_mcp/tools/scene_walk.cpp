@@ -1,7 +1,8 @@
 #include "quorvel_mcp/tools/scene_walk.hpp"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <string>
-#include <unordered_map>
 
 namespace quorvel::mcp {
 namespace {
@@ -21,18 +22,17 @@ public:
             if (!visit_(SceneNode{*record, parentKey, parentOrigin})) return false;
             const io::WorldPoint position{actualOrigin.x + io::coordinateOf(*record, "x"),
                                           actualOrigin.y + io::coordinateOf(*record, "y")};
-            // Map entries keep their address while the map grows, so the
-            // children's view of their parent's key stays valid.
-            const auto slot = origins_.try_emplace(io::nodeKey(*record), position).first;
+            const std::string key = io::nodeKey(*record);
+            const io::WorldPoint firstOrigin = origins_.try_emplace(key, position).first->second;
             const bj::array* children = io::childrenOf(*record);
-            if (children && !walk(*children, slot->first, slot->second, position)) return false;
+            if (children && !walk(*children, key, firstOrigin, position)) return false;
         }
         return true;
     }
 
 private:
     const std::function<bool(const SceneNode&)>& visit_;
-    std::unordered_map<std::string, io::WorldPoint> origins_;
+    boost::unordered_flat_map<std::string, io::WorldPoint> origins_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "quorvel_mcp/tools/secret_mask.hpp"
 
-#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 
 namespace quorvel::mcp {
 namespace {
@@ -16,7 +16,7 @@ bool isSecretCard(const bj::object& record) {
 // secret is stored.
 void hideCipher(bj::object& values) {
     bj::value* cipher = values.if_contains("cipher");
-    if (!cipher || cipher->is_null() || json::textForm(*cipher).empty()) return;
+    if (textFormOrEmpty(cipher).empty()) return;
     *cipher = "•••";
 }
 

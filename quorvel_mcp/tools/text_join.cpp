@@ -2,16 +2,12 @@
 
 namespace quorvel::mcp {
 
-void appendJoined(std::string& out, const std::vector<std::string>& parts, std::string_view separator) {
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) out += separator;
         out += parts[i];
     }
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    appendJoined(out, parts, separator);
     return out;
 }
 

@@ -6,9 +6,6 @@
 
 namespace quorvel::mcp {
 
-// The parts with the separator between each two, appended to `out`.
-void appendJoined(std::string& out, const std::vector<std::string>& parts, std::string_view separator);
-
 // The parts with the separator between each two.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 

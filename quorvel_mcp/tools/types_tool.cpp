@@ -1,6 +1,7 @@
 #include "quorvel_mcp/tools/read_tools.hpp"
 #include "quorvel_mcp/tools/text_join.hpp"
 #include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tools/value_text.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/types/seed_types.hpp"
 
@@ -34,26 +35,22 @@ private:
     std::unordered_map<std::string, std::size_t> indexById_;
 };
 
-std::string textFormOrEmpty(const bj::object& document, std::string_view key) {
-    const bj::value* value = document.if_contains(key);
-    return value && !value->is_null() ? json::textForm(*value) : std::string();
-}
-
 }  // namespace
 
 boost::asio::awaitable<std::string> nodeTypes(ToolContext& context, const bj::object& arguments) {
     // Fetched even though only its types are read: an unknown workspace is an error.
-    const bj::object bundle = co_await context.bundles._bundle(args::named(arguments, "ws"));
+    const std::string ws = args::named(arguments, "ws");
+    const bj::object bundle = co_await context.bundles._bundle(ws);
     TypeNames names;
     for (const bj::value& seed : types::seedTypes()) {
         const bj::object& document = seed.as_object();
-        names.set(textFormOrEmpty(document, "id"), textFormOrEmpty(document, "name"));
+        names.set(textFormOrEmpty(document.if_contains("id")), textFormOrEmpty(document.if_contains("name")));
     }
     const bj::value* own = bundle.if_contains("types");
     if (own && own->is_array()) {
         for (const bj::value& entry : own->get_array())
             if (const bj::object* document = entry.if_object())
-                names.set(json::textFormOf(*document, "id"), textFormOrEmpty(*document, "name"));
+                names.set(json::textFormOf(*document, "id"), textFormOrEmpty(document->if_contains("name")));
     }
     co_return joined(names.lines(), "\n");
 }

@@ -3,6 +3,7 @@
 #include "quorvel_core/json/json_read.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 using namespace quorvel::mcp;
 namespace bj = boost::json;
@@ -83,4 +84,15 @@ TEST(RenderScene, MissingOrMalformedTreeAndEdgesAreEmpty) {
     for (const char* text : {R"({})", R"({"tree":null,"edges":null})", R"({"tree":{"a":1},"edges":"e"})",
                              R"({"tree":[1,"x",null],"edges":[1,[]]})"})
         EXPECT_EQ(renderScene(quorvel::json::parseJson(text).as_object(), {}), "узлов: 0") << text;
+}
+
+TEST(RenderScene, QueryCaseDoesNotDependOnTheDefaultLocale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale saved = icu::Locale::getDefault();
+    icu::Locale::setDefault(icu::Locale("tr"), status);  // Turkish lower-cases "I" to a dotless "ı"
+    ASSERT_TRUE(U_SUCCESS(status));
+    const bj::object bundle = quorvel::json::parseJson(R"({"tree": [{"namespace":"g","id":"list"}]})").as_object();
+    // The query's "I" must become the line's "i".
+    EXPECT_EQ(renderScene(bundle, {.query = "G::LIST"}), "узлов: 1\ng::list | null | 0,0 null×null");
+    icu::Locale::setDefault(saved, status);
 }

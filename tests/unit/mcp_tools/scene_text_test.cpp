@@ -14,6 +14,29 @@ namespace {
 
 bj::object record(std::string_view text) { return quorvel::json::parseJson(text).as_object(); }
 
+// The line alone; the buffer starts with text of an earlier line, which the
+// append must keep.
+std::string nodeLine(const bj::object& node, std::optional<std::string_view> parentKey,
+                     std::optional<WorldPoint> parentOrigin) {
+    const std::string earlier = "earlier line\n";
+    std::string buffer = earlier;
+    appendNodeLine(buffer, node, parentKey, parentOrigin);
+    EXPECT_TRUE(buffer.starts_with(earlier));
+    return buffer.substr(earlier.size());
+}
+
+std::string edgeLine(const bj::object& edge) {
+    std::string line;
+    appendEdgeLine(line, edge);
+    return line;
+}
+
+SceneLines linesOf(std::initializer_list<std::string_view> lines) {
+    SceneLines out;
+    for (auto line : lines) out.add(line);
+    return out;
+}
+
 std::string repeated(std::string_view piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;
@@ -143,8 +166,8 @@ TEST(EdgeLine, ShowsEndsRoleTargetFieldAndLabel) {
 }
 
 TEST(SceneText, CountsLeadAndEdgeCountOnlyWithEdges) {
-    EXPECT_EQ(sceneText({}, {}), "узлов: 0");
-    EXPECT_EQ(sceneText({"n1", "n2"}, {}), "узлов: 2\nn1\nn2");
-    EXPECT_EQ(sceneText({"n1"}, {"e1", "e2"}), "узлов: 1, рёбер: 2\nn1\ne1\ne2");
-    EXPECT_EQ(sceneText({}, {"e1"}), "узлов: 0, рёбер: 1\ne1");
+    EXPECT_EQ(sceneText(linesOf({}), linesOf({})), "узлов: 0");
+    EXPECT_EQ(sceneText(linesOf({"n1", "n2"}), linesOf({})), "узлов: 2\nn1\nn2");
+    EXPECT_EQ(sceneText(linesOf({"n1"}), linesOf({"e1", "e2"})), "узлов: 1, рёбер: 2\nn1\ne1\ne2");
+    EXPECT_EQ(sceneText(linesOf({}), linesOf({"e1"})), "узлов: 0, рёбер: 1\ne1");
 }
