@@ -1,12 +1,92 @@
 #include "quorvel_mcp/device_login.hpp"
 
+#include "quorvel_mcp/login/form_post.hpp"
+#include "quorvel_mcp/login/poll_timing.hpp"
+#include "quorvel_mcp/login/token_file.hpp"
+#include "quorvel_mcp/stdio/error_log.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <optional>
 #include <stdexcept>
 
 namespace quorvel::mcp {
+namespace {
 
-boost::asio::awaitable<void> loginMcp(boost::urls::url_view, std::string) {
-    throw std::runtime_error("device login is not available in this build yet");
-    co_return;
+namespace asio = boost::asio;
+namespace bj = boost::json;
+using Clock = std::chrono::steady_clock;
+
+// What the user needs to approve this device, and what the polls send back.
+struct DeviceGrant {
+    std::string deviceCode;
+    std::string userCode;
+    std::string verifyUrl;
+};
+
+std::optional<std::string> textAt(const bj::object& object, std::string_view key) {
+    const bj::value* value = object.if_contains(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return std::string(value->get_string());
+}
+
+bool isOk(const FormReply& reply) {
+    const bj::value* ok = reply.body.if_contains("ok");
+    return reply.status == 200 && ok && ok->is_bool() && ok->get_bool();
+}
+
+DeviceGrant grantOf(const FormReply& reply) {
+    auto deviceCode = textAt(reply.body, "device_code");
+    auto userCode = textAt(reply.body, "user_code");
+    auto verifyUrl = textAt(reply.body, "verify_url");
+    if (!isOk(reply) || !deviceCode || !userCode || !verifyUrl)
+        throw std::runtime_error("Could not start device login (HTTP " + std::to_string(reply.status) + ").");
+    return DeviceGrant{std::move(*deviceCode), std::move(*userCode), std::move(*verifyUrl)};
+}
+
+std::optional<std::string> approvedToken(const FormReply& reply) {
+    if (!isOk(reply)) return std::nullopt;
+    auto token = textAt(reply.body, "token");
+    if (!token || token->empty()) return std::nullopt;
+    return token;
+}
+
+bool isPending(const FormReply& reply) { return reply.status == 202 && textAt(reply.body, "status") == "pending"; }
+
+// Polls at once and then once per interval until the server hands out the
+// token, refuses, or the expiry time has passed.
+asio::awaitable<std::string> awaitApproval(const net::Origin& origin, const DeviceGrant& grant, PollTiming timing) {
+    const Clock::time_point deadline = Clock::now() + timing.expiry;
+    asio::steady_timer pause(co_await asio::this_coro::executor);
+    for (;;) {
+        if (Clock::now() >= deadline) throw std::runtime_error("Device login expired. Run --login again.");
+        // Named first: g++ 12 mis-compiles a braced list among the arguments
+        // of a co_awaited call.
+        const FormFields fields = {{"device_code", grant.deviceCode}};
+        const FormReply reply = co_await postForm(origin, "/app/token", fields);
+        if (auto token = approvedToken(reply)) co_return std::move(*token);
+        if (!isPending(reply)) {
+            throw std::runtime_error("Device login was not approved or has expired (HTTP " + std::to_string(reply.status) +
+                                     ").");
+        }
+        pause.expires_after(timing.interval);
+        co_await pause.async_wait(asio::use_awaitable);
+    }
+}
+
+}  // namespace
+
+asio::awaitable<void> loginMcp(boost::urls::url_view baseUrl, std::string tokenFile) {
+    const net::Origin origin = net::originOf(baseUrl);
+    const FormFields fields = {{"device_name", "QUORVEL MCP"}};
+    const FormReply start = co_await postForm(origin, "/app/device", fields);
+    const DeviceGrant grant = grantOf(start);
+    logLine("Open " + grant.verifyUrl + " and approve code: " + grant.userCode);
+    const std::string token = co_await awaitApproval(origin, grant, pollTimingOf(start.body));
+    const std::filesystem::path saved = saveTokenFile(tokenFile, token);
+    logLine("MCP login saved to " + saved.string());
 }
 
 }  // namespace quorvel::mcp
