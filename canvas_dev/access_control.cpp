@@ -1,8 +1,9 @@
 #include "canvas_dev/access_control.hpp"
 
+#include "canvas_dev/random_text.hpp"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -18,18 +19,6 @@ Digest sha256(std::string_view text) {
     if (EVP_Digest(text.data(), text.size(), digest.data(), nullptr, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 failed");
     return digest;
-}
-
-std::string randomToken() {
-    std::array<unsigned char, 32> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw std::runtime_error("no random bytes for a token");
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string token;
-    for (const unsigned char byte : bytes) {
-        token += kHex[byte >> 4];
-        token += kHex[byte & 0xF];
-    }
-    return token;
 }
 
 std::int64_t nowSeconds() {
@@ -79,14 +68,30 @@ bool AccessControl::admits(const std::optional<std::string>& authorization) {
 std::optional<IssuedToken> AccessControl::exchange(const std::optional<std::string>& authorization) {
     if (!isOpen()) {
         const auto token = authorization ? bearerToken(*authorization) : std::nullopt;
-        if (!token || !matchesConfigured(options_.appToken, *token)) return std::nullopt;
+        if (!token || !isAppToken(*token)) return std::nullopt;
     }
     const std::int64_t now = nowSeconds();
-    IssuedToken issued{randomToken(), now + options_.tokenTtl.count()};
+    IssuedToken issued{randomHex(32), now + options_.tokenTtl.count()};
     const std::lock_guard lock(mutex_);
     dropExpired(now);
     issued_.push_back(issued);
     return issued;
+}
+
+std::string AccessControl::issueAppToken() {
+    if (options_.appToken) return *options_.appToken;
+    std::string token = randomHex(32);
+    const std::lock_guard lock(mutex_);
+    loginTokens_.push_back(token);
+    return token;
+}
+
+bool AccessControl::isAppToken(std::string_view presented) {
+    if (matchesConfigured(options_.appToken, presented)) return true;
+    const std::lock_guard lock(mutex_);
+    bool found = false;
+    for (const auto& token : loginTokens_) found |= sameSecret(token, presented);
+    return found;
 }
 
 // A token is valid while now < expiresAt, the same rule clients apply.

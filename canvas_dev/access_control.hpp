@@ -22,8 +22,10 @@ struct IssuedToken {
 };
 
 // Who may call the API. With neither token configured everything is open;
-// otherwise every endpoint but the exchange needs "Bearer <workspace token>",
-// the fixed one or one issued by the exchange and not yet expired.
+// otherwise every endpoint but the exchange and the device login needs
+// "Bearer <workspace token>", the fixed one or one issued by the exchange and
+// not yet expired. The exchange takes the configured application token and
+// every one handed out by a device login.
 // Tokens are compared in constant time.
 class AccessControl {
 public:
@@ -36,12 +38,18 @@ public:
     // (on an open server, for anyone); empty otherwise.
     std::optional<IssuedToken> exchange(const std::optional<std::string>& authorization);
 
+    // The application token for an approved device login: the configured
+    // one, or else a fresh one that the exchange accepts from now on.
+    std::string issueAppToken();
+
 private:
+    bool isAppToken(std::string_view presented);
     void dropExpired(std::int64_t now);
 
     AccessOptions options_;
     std::mutex mutex_;
     std::vector<IssuedToken> issued_;
+    std::vector<std::string> loginTokens_;
 };
 
 // The credentials of "Bearer <token>" (scheme case-insensitive); empty for

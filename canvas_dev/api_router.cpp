@@ -18,7 +18,7 @@ struct RouteSpec {
     std::vector<std::string_view> pattern;
 };
 
-// The WebSocket room and the device login are further rows of this table.
+// The WebSocket room is a further row of this table.
 const std::vector<RouteSpec>& routeTable() {
     static const std::vector<RouteSpec> table = {
         {Route::ListWorkspaces, "GET", {"workspaces"}},
@@ -28,6 +28,10 @@ const std::vector<RouteSpec>& routeTable() {
         {Route::RunHook, "POST", {"workspaces", kAny, "hook", kAny}},
         {Route::AgentOutline, "GET", {"workspaces", kAny, "agent", kAny, "outline"}},
         {Route::TokenExchange, "GET", {"auth", "ws-token"}},
+        {Route::DeviceStart, "POST", {"app", "device"}},
+        {Route::DeviceToken, "POST", {"app", "token"}},
+        {Route::DeviceApprove, "GET", {"app", "approve"}},
+        {Route::DeviceDeny, "GET", {"app", "deny"}},
     };
     return table;
 }

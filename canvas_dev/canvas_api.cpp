@@ -30,6 +30,19 @@ std::string queryValue(const RouteMatch& match, const std::string& name) {
     return found == match.query.end() ? std::string() : found->second;
 }
 
+bool opensWithoutToken(Route route) {
+    switch (route) {
+        case Route::TokenExchange:
+        case Route::DeviceStart:
+        case Route::DeviceToken:
+        case Route::DeviceApprove:
+        case Route::DeviceDeny:
+            return true;
+        default:
+            return false;
+    }
+}
+
 ApiResponse unknownWorkspace(const std::string& name) { return errorResponse(404, "no workspace " + name); }
 
 // The webhook token a node carries in its values; empty when it has none.
@@ -52,7 +65,8 @@ const bj::object* nodeWithId(const bj::value& bundle, const std::string& id) {
 
 }  // namespace
 
-CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access) : store_(store), access_(access) {}
+CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin)
+    : store_(store), access_(access), deviceLogin_(deviceLogin) {}
 
 std::optional<Route> CanvasApi::routeOf(const ApiRequest& request) { return matchRoute(request.method, request.target).route; }
 
@@ -67,8 +81,9 @@ ApiResponse CanvasApi::handle(const ApiRequest& request) {
         case RouteMatch::Outcome::Matched:
             break;
     }
-    // The exchange checks the application token itself.
-    if (match.route != Route::TokenExchange && !access_.admits(request.authorization))
+    // The exchange checks the application token itself; the device login is
+    // how a client without any token gets one.
+    if (!opensWithoutToken(*match.route) && !access_.admits(request.authorization))
         return errorResponse(401, "missing, unknown or expired workspace token");
     if (match.outcome == RouteMatch::Outcome::WrongMethod) return errorResponse(405, "method not allowed");
     try {
@@ -97,6 +112,14 @@ ApiResponse CanvasApi::dispatch(const RouteMatch& match, const ApiRequest& reque
             return agentOutline(params[1], match);
         case Route::TokenExchange:
             return exchangeToken(request);
+        case Route::DeviceStart:
+            return deviceLogin_.start(request);
+        case Route::DeviceToken:
+            return deviceLogin_.poll(request);
+        case Route::DeviceApprove:
+            return deviceLogin_.approve(match);
+        case Route::DeviceDeny:
+            return deviceLogin_.deny(match);
     }
     return errorResponse(500, "unhandled route");
 }

@@ -3,6 +3,7 @@
 #include "canvas_dev/access_control.hpp"
 #include "canvas_dev/api_message.hpp"
 #include "canvas_dev/api_router.hpp"
+#include "canvas_dev/device_login_api.hpp"
 #include "canvas_dev/workspace_store.hpp"
 
 #include <optional>
@@ -14,7 +15,7 @@ namespace quorvel::canvas_dev {
 // guard themselves against tests that use them from another thread.
 class CanvasApi {
 public:
-    CanvasApi(WorkspaceStore& store, AccessControl& access);
+    CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin);
 
     // The endpoint a request's path names, before any checks; fault
     // injection picks its faults by it.
@@ -34,6 +35,7 @@ private:
 
     WorkspaceStore& store_;
     AccessControl& access_;
+    DeviceLoginApi& deviceLogin_;
 };
 
 }  // namespace quorvel::canvas_dev

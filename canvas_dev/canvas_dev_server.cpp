@@ -10,7 +10,9 @@ CanvasDevServer::CanvasDevServer(CanvasDevOptions options)
     : options_(std::move(options)),
       store_(options_.dataDir),
       access_(AccessOptions{options_.appToken, options_.workspaceToken, options_.tokenTtl}),
-      api_(store_, access_),
+      deviceLogins_(options_.deviceLogin),
+      deviceLoginApi_(deviceLogins_, access_, [this] { return baseUrl(); }),
+      api_(store_, access_, deviceLoginApi_),
       http_(api_, faults_, log_) {}
 
 CanvasDevServer::~CanvasDevServer() { stop(); }

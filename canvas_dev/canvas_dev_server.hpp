@@ -3,6 +3,8 @@
 #include "canvas_dev/access_control.hpp"
 #include "canvas_dev/api_message.hpp"
 #include "canvas_dev/canvas_api.hpp"
+#include "canvas_dev/device_login_api.hpp"
+#include "canvas_dev/device_logins.hpp"
 #include "canvas_dev/fault_plan.hpp"
 #include "canvas_dev/http_server.hpp"
 #include "canvas_dev/request_log.hpp"
@@ -28,6 +30,7 @@ struct CanvasDevOptions {
     std::optional<std::string> appToken;
     std::optional<std::string> workspaceToken;
     std::chrono::seconds tokenTtl{3600};
+    DeviceLoginOptions deviceLogin{};
 };
 
 // A local canvas API server keeping workspaces as files. Tests run it
@@ -63,10 +66,17 @@ public:
     // The outline that GET .../agent/{agent}/outline?mount={mount} answers.
     void putOutline(std::string_view agent, std::string_view mount, const boost::json::value& outline);
 
+    // The user's answer to a device login, as the approval pages give it;
+    // false when no login waits for this user code.
+    bool approveDevice(std::string_view userCode) { return deviceLogins_.approve(userCode); }
+    bool denyDevice(std::string_view userCode) { return deviceLogins_.deny(userCode); }
+
 private:
     CanvasDevOptions options_;
     WorkspaceStore store_;
     AccessControl access_;
+    DeviceLogins deviceLogins_;
+    DeviceLoginApi deviceLoginApi_;
     FaultPlan faults_;
     RequestLog log_;
     CanvasApi api_;

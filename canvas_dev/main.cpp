@@ -22,7 +22,7 @@ using quorvel::canvas_dev::CanvasDevServer;
 
 constexpr std::string_view kUsage =
     "usage: quorvel_canvas_dev --data DIR [--host HOST] [--port PORT] [--app-token T] [--token T]\n"
-    "                          [--token-ttl SECONDS] [--sample]\n"
+    "                          [--token-ttl SECONDS] [--sample] [--auto-approve]\n"
     "  --data DIR         folder of workspace files (created if missing)\n"
     "  --host HOST        address to listen on (default 127.0.0.1)\n"
     "  --port PORT        port to listen on (default 10002; 0 picks a free one)\n"
@@ -30,6 +30,7 @@ constexpr std::string_view kUsage =
     "  --token T          fixed workspace token accepted on every endpoint\n"
     "  --token-ttl S      life of exchanged workspace tokens (default 3600)\n"
     "  --sample           add the sample workspace \"demo\" unless it exists\n"
+    "  --auto-approve     approve every device login (/app/device) as it starts\n"
     "Without --app-token and --token every endpoint is open.\n";
 
 struct CommandLine {
@@ -81,6 +82,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
             line.sample = true;
             continue;
         }
+        if (flag == "--auto-approve") {
+            options.deviceLogin.autoApprove = true;
+            continue;
+        }
         const auto setter = valued.find(flag);
         if (setter == valued.end()) throw std::invalid_argument("unknown option " + std::string(flag));
         if (i + 1 >= argc) throw std::invalid_argument("missing value after " + std::string(flag));
@@ -88,6 +93,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!line.help && options.dataDir.empty()) throw std::invalid_argument("--data DIR is required");
     return line;
+}
+
+// The approval URL is printed so that a login can be approved from here;
+// the token it leads to never is.
+void announceDeviceLogins(CanvasDevOptions& options) {
+    const bool approved = options.deviceLogin.autoApprove;
+    options.deviceLogin.onStart = [approved](const std::string& verifyUrl) {
+        std::cout << "quorvel canvas dev: device login " << (approved ? "approved at once: " : "waits for approval at ")
+                  << verifyUrl << std::endl;
+    };
 }
 
 void installSample(CanvasDevServer& server) {
@@ -121,6 +136,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    announceDeviceLogins(line.options);
     const sigset_t stopSignals = blockStopSignals();
     try {
         CanvasDevServer server(line.options);

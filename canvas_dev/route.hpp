@@ -3,8 +3,8 @@
 namespace quorvel::canvas_dev {
 
 // The endpoints this server answers. Fault injection names them, and the
-// router maps each request onto one of them. The room ("/ws") and the device
-// login ("/app/device", "/app/token") join this list when they are served.
+// router maps each request onto one of them. The room ("/ws") joins this
+// list when it is served.
 enum class Route {
     ListWorkspaces,
     ReadWorkspace,
@@ -13,6 +13,10 @@ enum class Route {
     RunHook,
     AgentOutline,
     TokenExchange,
+    DeviceStart,    // POST /app/device
+    DeviceToken,    // POST /app/token
+    DeviceApprove,  // GET /app/approve?code=
+    DeviceDeny,     // GET /app/deny?code=
 };
 
 }  // namespace quorvel::canvas_dev
