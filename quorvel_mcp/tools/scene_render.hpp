@@ -8,9 +8,9 @@ namespace quorvel::mcp {
 
 // Which nodes and edges a scene text shows.
 struct SceneSelection {
-    std::string typeId{}; // only nodes of this type id (or kind); empty: all
-    std::string query{};  // only nodes whose line holds this, in any case; empty: all
-    double limit = 200;   // lines of each sort to show; a line is added before the count is checked
+    std::string typeId{};  // only nodes of this type id (or kind); empty: all
+    std::string query{};   // only nodes whose line holds this, in any case; empty: all
+    double limit = 200;    // lines of each sort to show; a line is added before the count is checked
 };
 
 // The scene text of a bundle: nodes in pre-order, then edges in stored order.

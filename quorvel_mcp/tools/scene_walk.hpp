@@ -14,8 +14,8 @@ namespace quorvel::mcp {
 // A node record met on the walk, with what its scene line needs of its parent.
 struct SceneNode {
     const boost::json::object& record;
-    std::optional<std::string_view> parentKey;    // none for a top-level node
-    std::optional<io::WorldPoint> parentOrigin;   // none for a top-level node
+    std::optional<std::string_view> parentKey;   // none for a top-level node
+    std::optional<io::WorldPoint> parentOrigin;  // none for a top-level node
 };
 
 // Visits the node records of a bundle's tree in the pre-order of flattenTree
