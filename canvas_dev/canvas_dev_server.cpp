@@ -13,7 +13,12 @@ CanvasDevServer::CanvasDevServer(CanvasDevOptions options)
       deviceLogins_(options_.deviceLogin),
       deviceLoginApi_(deviceLogins_, access_, [this] { return baseUrl(); }),
       api_(store_, access_, deviceLoginApi_),
-      http_(api_, faults_, log_) {}
+      room_([this](std::string_view token) { return access_.admits("Bearer " + std::string(token)); },
+            [this] { return !access_.isOpen(); },
+            [this](std::string_view ws) { return store_.readText(ws).has_value(); }),
+      http_(api_, faults_, log_, room_) {
+    store_.setChangeListener([this](std::string_view name) { room_.publishDelta(name); });
+}
 
 CanvasDevServer::~CanvasDevServer() { stop(); }
 

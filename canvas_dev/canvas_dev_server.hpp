@@ -7,6 +7,7 @@
 #include "canvas_dev/device_logins.hpp"
 #include "canvas_dev/fault_plan.hpp"
 #include "canvas_dev/http_server.hpp"
+#include "canvas_dev/room_hub.hpp"
 #include "canvas_dev/request_log.hpp"
 #include "canvas_dev/route.hpp"
 #include "canvas_dev/workspace_store.hpp"
@@ -48,6 +49,9 @@ public:
     void start();
     void stop();
     std::uint16_t port() const { return http_.port(); }
+    // The room at "/ws": deltas follow every stored change; tests stop and
+    // restart it, hold back its replies and send frames of their own.
+    RoomHub& room() { return room_; }
     // "http://host:port", for clients.
     std::string baseUrl() const;
 
@@ -80,6 +84,7 @@ private:
     FaultPlan faults_;
     RequestLog log_;
     CanvasApi api_;
+    RoomHub room_;
     HttpServer http_;  // last: stops before the parts it serves go away
 };
 

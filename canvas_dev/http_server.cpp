@@ -3,6 +3,7 @@
 #include "canvas_dev/canvas_api.hpp"
 #include "canvas_dev/fault_plan.hpp"
 #include "canvas_dev/request_log.hpp"
+#include "canvas_dev/room_session.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -15,6 +16,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <stdexcept>
 #include <thread>
@@ -25,6 +27,7 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 
@@ -37,6 +40,7 @@ struct Services {
     CanvasApi& api;
     FaultPlan& faults;
     RequestLog& log;
+    RoomHub& room;
 };
 
 ApiRequest toApiRequest(const http::request<http::string_body>& request) {
@@ -98,6 +102,11 @@ asio::awaitable<std::optional<http::request<http::string_body>>> readRequest(bea
     co_return parser.release();
 }
 
+bool isRoomUpgrade(const http::request<http::string_body>& request) {
+    const std::string_view target = request.target();
+    return websocket::is_upgrade(request) && target.substr(0, target.find('?')) == "/ws";
+}
+
 // One request on an open connection; false when the connection is to close.
 asio::awaitable<bool> answer(beast::tcp_stream& stream, const http::request<http::string_body>& request, Services& services) {
     const ApiRequest apiRequest = toApiRequest(request);
@@ -124,6 +133,11 @@ asio::awaitable<void> serveConnection(tcp::socket socket, Services& services) {
     for (;;) {
         const auto request = co_await readRequest(stream, buffer);
         if (!request) break;
+        if (isRoomUpgrade(*request)) {
+            services.log.record(toApiRequest(*request));
+            co_await serveRoom(std::move(stream), std::move(*request), services.room);
+            co_return;
+        }
         const bool keepOpen = co_await answer(stream, *request, services);
         if (!keepOpen) break;
     }
@@ -162,13 +176,14 @@ struct HttpServer::Running {
     std::thread thread{};
 };
 
-HttpServer::HttpServer(CanvasApi& api, FaultPlan& faults, RequestLog& log) : api_(api), faults_(faults), log_(log) {}
+HttpServer::HttpServer(CanvasApi& api, FaultPlan& faults, RequestLog& log, RoomHub& room)
+    : api_(api), faults_(faults), log_(log), room_(room) {}
 
 HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::start(const std::string& host, std::uint16_t port) {
     if (running_) throw std::logic_error("the server is already running");
-    std::unique_ptr<Running> running(new Running{.services = {api_, faults_, log_}});
+    std::unique_ptr<Running> running(new Running{.services = {api_, faults_, log_, room_}});
     const tcp::endpoint endpoint = resolveEndpoint(running->context, host, port);
     running->acceptor.open(endpoint.protocol());
     running->acceptor.set_option(tcp::acceptor::reuse_address(true));

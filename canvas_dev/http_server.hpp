@@ -9,13 +9,14 @@ namespace quorvel::canvas_dev {
 class CanvasApi;
 class FaultPlan;
 class RequestLog;
+class RoomHub;
 
 // HTTP/1.1 in front of the canvas API, on one background thread with its own
 // event loop. Every request read is logged, then either shown an armed fault
 // or answered by the API.
 class HttpServer {
 public:
-    HttpServer(CanvasApi& api, FaultPlan& faults, RequestLog& log);
+    HttpServer(CanvasApi& api, FaultPlan& faults, RequestLog& log, RoomHub& room);
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
     ~HttpServer();
@@ -34,6 +35,7 @@ private:
     CanvasApi& api_;
     FaultPlan& faults_;
     RequestLog& log_;
+    RoomHub& room_;
     std::unique_ptr<Running> running_;
     std::uint16_t port_ = 0;
 };

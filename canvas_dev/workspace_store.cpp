@@ -73,20 +73,30 @@ void WorkspaceStore::write(std::string_view name, const boost::json::value& bund
     const auto file = fileFor(name);
     if (file.empty()) throw InvalidWorkspaceName("workspace name is empty or too long");
     const std::string text = json::toJson(bundle);
-    const std::lock_guard lock(mutex_);
-    writeFileAtomically(file, text);
+    {
+        const std::lock_guard lock(mutex_);
+        writeFileAtomically(file, text);
+    }
+    if (changed_) changed_(name);
 }
 
 bool WorkspaceStore::update(std::string_view name, const std::function<void(boost::json::value&)>& edit) {
     const auto file = fileFor(name);
     if (file.empty()) return false;
-    const std::lock_guard lock(mutex_);
-    const auto text = readFileIfExists(file);
-    if (!text) return false;
-    boost::json::value bundle = json::parseJson(*text);
-    edit(bundle);
-    writeFileAtomically(file, json::toJson(bundle));
+    {
+        const std::lock_guard lock(mutex_);
+        const auto text = readFileIfExists(file);
+        if (!text) return false;
+        boost::json::value bundle = json::parseJson(*text);
+        edit(bundle);
+        writeFileAtomically(file, json::toJson(bundle));
+    }
+    if (changed_) changed_(name);
     return true;
+}
+
+void WorkspaceStore::setChangeListener(std::function<void(std::string_view name)> listener) {
+    changed_ = std::move(listener);
 }
 
 }  // namespace quorvel::canvas_dev

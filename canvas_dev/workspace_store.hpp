@@ -49,11 +49,16 @@ public:
     // false (and does not call the edit) for an unknown workspace.
     bool update(std::string_view name, const std::function<void(boost::json::value&)>& edit);
 
+    // Called with the name after every stored change (a write or an update),
+    // outside the store's lock, on the thread that made the change.
+    void setChangeListener(std::function<void(std::string_view name)> listener);
+
 private:
     std::filesystem::path fileFor(std::string_view name) const;  // empty path: not storable
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;
+    std::function<void(std::string_view)> changed_;
 };
 
 }  // namespace quorvel::canvas_dev
