@@ -101,6 +101,25 @@ TEST(CommandLine, ServesTheSampleUntilTerminatedAndNeverPrintsTokens) {
     EXPECT_EQ((line + rest).find("tok"), std::string::npos);
 }
 
+TEST(CommandLine, AutoApprovePrintsEachApprovalUrlButNoToken) {
+    TempFolder root;
+    RunningProgram program({"--data", root.path().string(), "--port", "0", "--auto-approve", "--app-token", "app-tok"});
+    const std::string line = program.readLine();
+    const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+
+    const Reply started = send(port, Call{"POST", "/app/device", "device_name=QUORVEL+MCP"});
+    ASSERT_EQ(started.status, 200) << started.body;
+    const boost::json::object login = started.json().as_object();
+    const std::string verifyUrl(login.at("verify_url").as_string());
+    EXPECT_EQ(program.readLine(), "quorvel canvas dev: device login approved at once: " + verifyUrl);
+    const Reply approved = send(port, Call{"POST", "/app/token", "device_code=" + std::string(login.at("device_code").as_string())});
+    EXPECT_EQ(approved.status, 200);
+    EXPECT_EQ(approved.json().at("token"), boost::json::value("app-tok"));
+
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+    EXPECT_EQ((line + program.readRest()).find("tok"), std::string::npos);
+}
+
 TEST(CommandLine, BadArgumentsEndWithStatus2) {
     TempFolder root;
     const std::string data = root.path().string();
