@@ -62,10 +62,11 @@ asio::awaitable<std::string> awaitApproval(const net::Origin& origin, const Devi
     asio::steady_timer pause(co_await asio::this_coro::executor);
     for (;;) {
         if (Clock::now() >= deadline) throw std::runtime_error("Device login expired. Run --login again.");
-        // Named first: g++ 12 mis-compiles a braced list among the arguments
-        // of a co_awaited call.
+        // Arguments are named first: g++ 12 mis-compiles temporaries among
+        // the arguments of a co_awaited call.
         const FormFields fields = {{"device_code", grant.deviceCode}};
-        const FormReply reply = co_await postForm(origin, "/app/token", fields);
+        std::string path = "/app/token";
+        const FormReply reply = co_await postForm(origin, std::move(path), fields);
         if (auto token = approvedToken(reply)) co_return std::move(*token);
         if (!isPending(reply)) {
             throw std::runtime_error("Device login was not approved or has expired (HTTP " + std::to_string(reply.status) +
@@ -81,10 +82,12 @@ asio::awaitable<std::string> awaitApproval(const net::Origin& origin, const Devi
 asio::awaitable<void> loginMcp(boost::urls::url_view baseUrl, std::string tokenFile) {
     const net::Origin origin = net::originOf(baseUrl);
     const FormFields fields = {{"device_name", "QUORVEL MCP"}};
-    const FormReply start = co_await postForm(origin, "/app/device", fields);
+    std::string path = "/app/device";
+    const FormReply start = co_await postForm(origin, std::move(path), fields);
     const DeviceGrant grant = grantOf(start);
     logLine("Open " + grant.verifyUrl + " and approve code: " + grant.userCode);
-    const std::string token = co_await awaitApproval(origin, grant, pollTimingOf(start.body));
+    const PollTiming timing = pollTimingOf(start.body);
+    const std::string token = co_await awaitApproval(origin, grant, timing);
     const std::filesystem::path saved = saveTokenFile(tokenFile, token);
     logLine("MCP login saved to " + saved.string());
 }
