@@ -1,6 +1,6 @@
 #include "canvas_dev/api_router.hpp"
 
-#include "canvas_dev/utf8.hpp"
+#include "quorvel_core/text/utf8.hpp"
 
 #include <boost/url/parse.hpp>
 
@@ -65,7 +65,7 @@ RouteMatch matchRoute(std::string_view method, std::string_view target) {
     for (const auto& param : url->params(boost::urls::encoding_opts(true))) {
         match.query.emplace(param.key, param.value);
     }
-    const auto allText = [](const auto& texts) { return std::all_of(texts.begin(), texts.end(), [](std::string_view t) { return isValidUtf8(t); }); };
+    const auto allText = [](const auto& texts) { return std::all_of(texts.begin(), texts.end(), [](std::string_view t) { return text::isValidUtf8(t); }); };
     if (!allText(segments)) {
         match.outcome = RouteMatch::Outcome::BadTarget;
         return match;

@@ -2,7 +2,7 @@
 
 #include "canvas_dev/file_io.hpp"
 #include "canvas_dev/file_names.hpp"
-#include "canvas_dev/utf8.hpp"
+#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
@@ -21,7 +21,7 @@ std::optional<std::string> workspaceNameOf(const std::filesystem::directory_entr
     if (!fileName.ends_with(kSuffix)) return std::nullopt;
     auto name = nameFromFileStem(std::string_view(fileName).substr(0, fileName.size() - kSuffix.size()));
     // A name must be able to appear in the JSON list; only stray files fail this.
-    if (!name || !isValidUtf8(*name)) return std::nullopt;
+    if (!name || !text::isValidUtf8(*name)) return std::nullopt;
     return name;
 }
 

@@ -57,15 +57,4 @@ std::string queryComponent(std::string_view value) {
     return boost::urls::encode(value, boost::urls::unreserved_chars, plusForSpace);
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "canvas-dev-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 }  // namespace quorvel::canvas_dev::testing

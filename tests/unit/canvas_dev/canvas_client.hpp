@@ -3,6 +3,8 @@
 // Talks to a CanvasDevServer over real HTTP with the product's own client, so
 // these tests also show that the two agree on the wire.
 
+#include "temp_folder.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstddef>
@@ -39,17 +41,6 @@ std::vector<std::size_t> completionOrder(std::uint16_t port, const std::vector<C
 std::string segment(std::string_view name);
 std::string queryComponent(std::string_view value);
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 }  // namespace quorvel::canvas_dev::testing

@@ -1,6 +1,6 @@
 #include "canvas_dev_fixture.hpp"
 
-#include "canvas_dev/utf8.hpp"
+#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_mcp/net/http_client.hpp"
 
@@ -61,7 +61,7 @@ TEST_F(Faults, BrokenBodiesReachTheClientAsTheyAre) {
     server().injectFault(Route::ReadWorkspace, Fault::badUtf8());
     const Reply badUtf8 = call("GET", "/workspaces/w");
     EXPECT_EQ(badUtf8.status, 200);
-    EXPECT_FALSE(isValidUtf8(badUtf8.body));
+    EXPECT_FALSE(quorvel::text::isValidUtf8(badUtf8.body));
 }
 
 TEST_F(Faults, DroppedAndTruncatedAnswersFailOnTheClientSide) {
