@@ -109,7 +109,10 @@ asio::awaitable<bool> RoomWatcher::_ensureSocket() {
     socket_ = connection;
     backoffSeconds_ = kMinBackoffSeconds;
     asio::co_spawn(executor_, readLoop(connection), asio::detached);
-    if (token && !token->empty()) co_await _send(authMessage(*token));
+    if (token && !token->empty()) {
+        std::string auth = authMessage(*token);
+        co_await _send(std::move(auth));
+    }
     co_return true;
 }
 
@@ -117,7 +120,8 @@ asio::awaitable<bool> RoomWatcher::_sub(std::string ws) {
     auto pending = std::make_shared<Pending>(executor_);
     pending->timer.expires_after(timings_.subscribeTimeout);
     waiters_[ws].push_back(pending);
-    co_await _send(subMessage(ws));
+    std::string sub = subMessage(ws);
+    co_await _send(std::move(sub));
     bool cancelled = false;
     if (!pending->result) co_await waitOn(pending->timer, cancelled);
     if (pending->result) co_return *pending->result;
@@ -222,7 +226,10 @@ asio::awaitable<void> RoomWatcher::reconnectAfter(std::shared_ptr<asio::steady_t
 asio::awaitable<void> RoomWatcher::unwatch(std::string ws) {
     std::erase(wanted_, ws);
     cancelDebounce(ws);
-    if (socket_) co_await _send(unsubMessage(ws));
+    if (socket_) {
+        std::string unsub = unsubMessage(ws);
+        co_await _send(std::move(unsub));
+    }
     if (!wanted_.empty() || !socket_) co_return;
     const Connection connection = std::move(socket_);
     socket_.reset();

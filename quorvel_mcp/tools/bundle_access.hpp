@@ -20,14 +20,15 @@ public:
     boost::asio::awaitable<boost::json::object> _bundle(const std::string& ws);
 
     // Tidying that a whole-bundle write can carry but a patch cannot name.
-    using FullWriteStep = std::function<void(boost::json::object&)>;
+    // A plain function: it travels through co_await calls without a temporary to destroy.
+    using FullWriteStep = void (*)(boost::json::object&);
 
     // Sends a patch. When the server cannot take patches (404, 405, 409), the
     // workspace is fetched again and the same patch is applied to that fresh
     // bundle, followed by `alsoOnFullWrite` when given, before it is written
     // whole, so edits made by others since the first fetch survive.
     boost::asio::awaitable<void> _patch(const std::string& ws, const boost::json::object& patch,
-                                        FullWriteStep alsoOnFullWrite = {});
+                                        FullWriteStep alsoOnFullWrite = nullptr);
 
     // Writes the whole bundle, without "assetsB64".
     boost::asio::awaitable<void> _post(const std::string& ws, boost::json::object bundle);
