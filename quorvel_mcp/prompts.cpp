@@ -4,26 +4,18 @@
 
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/trim.hpp"
 
 namespace quorvel::mcp {
 namespace {
 
 namespace bj = boost::json;
 
-std::string trimmed(std::string text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isSpace(text[begin])) ++begin;
-    while (end > begin && isSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 // The trimmed text form of an argument; absent and null read as empty.
 std::string optionalArgument(const bj::object& arguments, std::string_view name) {
     const bj::value* value = arguments.if_contains(name);
     if (!value || value->is_null()) return "";
-    return trimmed(json::textForm(*value));
+    return std::string(text::trimmed(json::textForm(*value)));
 }
 
 class PromptArguments {

@@ -1,5 +1,7 @@
 #include "quorvel_core/types/js_to_num.hpp"
 
+#include "quorvel_core/text/trim.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -15,13 +17,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long long kExponentClamp = 1'000'000'000;
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kBlank = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -94,7 +89,7 @@ double parseUnsigned(std::string_view text) {
 }
 
 double parseText(std::string_view raw) {
-    const std::string_view text = trimmed(raw);
+    const std::string_view text = text::trimmed(raw);
     if (text.empty()) return 0;
     if (text.front() == '-') return -parseUnsigned(text.substr(1));
     if (text.front() == '+') return parseUnsigned(text.substr(1));

@@ -10,6 +10,7 @@
 #include "quorvel_mcp/url_mask.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/text/trim.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -25,17 +26,6 @@ namespace {
 namespace asio = boost::asio;
 namespace bj = boost::json;
 
-bool isBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\n\r\f\v");
-    if (begin == std::string::npos) return "";
-    const auto end = text.find_last_not_of(" \t\n\r\f\v");
-    return text.substr(begin, end - begin + 1);
-}
-
 // The application token from its file, when no token was given directly.
 std::optional<std::string> appTokenFromFile(const Settings& settings) {
     if (settings.appToken && !settings.appToken->empty()) return settings.appToken;
@@ -48,7 +38,7 @@ std::optional<std::string> appTokenFromFile(const Settings& settings) {
                 "): " + std::string(std::strerror(errno)));
         return settings.appToken;
     }
-    return trimmed(content.str());
+    return std::string(text::trimmed(content.str()));
 }
 
 TokenSource makeTokenSource(const net::Origin& origin, const Settings& settings) {
@@ -58,7 +48,7 @@ TokenSource makeTokenSource(const net::Origin& origin, const Settings& settings)
 }
 
 asio::awaitable<void> serveLine(McpServer& server, StdoutWriter& out, const std::string& line) {
-    if (isBlank(line)) co_return;
+    if (text::trimmed(line).empty()) co_return;
     bj::value message;
     // Lines that are not JSON (or not UTF-8) are skipped without an answer.
     if (!json::tryParseJson(line, message) || !message.is_object()) co_return;

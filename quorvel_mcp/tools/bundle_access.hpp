@@ -5,7 +5,6 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 
-#include <functional>
 #include <string>
 
 namespace quorvel::mcp {
