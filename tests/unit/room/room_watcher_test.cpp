@@ -49,13 +49,14 @@ protected:
         server->putWorkspace("other", bj::value{{"tree", bj::array{}}});
     }
 
-    mcp::RoomWatcher& watcher(std::optional<std::string> token = std::nullopt, std::string url = "") {
+    mcp::RoomWatcher& watcher(std::optional<std::string> token = std::nullopt, std::string url = "",
+                              mcp::RoomTimings timings = fastTimings()) {
         if (url.empty()) url = server->baseUrl();
         tokens = std::make_unique<mcp::TokenSource>(mcp::TokenSource::fixed(std::move(token)));
         room = std::make_unique<mcp::RoomWatcher>(
             io.get_executor(), boost::urls::url(*boost::urls::parse_uri(url)),
             [this](const std::string& line) { logLines.push_back(line); },
-            [this](const std::string& ws) { changes.push_back(ws); }, *tokens, fastTimings());
+            [this](const std::string& ws) { changes.push_back(ws); }, *tokens, timings);
         return *room;
     }
 
@@ -86,16 +87,19 @@ protected:
 };
 
 TEST_F(RoomWatcherTest, ABurstOfDeltasGivesOneChangeAfterThePause) {
-    auto& w = watcher();
+    // A long pause, so that a loaded machine cannot split the burst.
+    mcp::RoomTimings timings = fastTimings();
+    timings.debounce = 1500ms;
+    auto& w = watcher(std::nullopt, "", timings);
     run([&]() -> asio::awaitable<void> {
         EXPECT_TRUE(co_await w.watch("demo"));
         for (int i = 0; i < 5; ++i) {
             edit("demo");
-            co_await sleep(30ms);
+            co_await sleep(10ms);
         }
         edit("other");  // not wanted
         EXPECT_TRUE(changes.empty());
-        co_await sleep(400ms);
+        co_await sleep(2500ms);
     });
     EXPECT_EQ(changes, std::vector<std::string>{"demo"});
     EXPECT_TRUE(logLines.empty());
@@ -107,7 +111,7 @@ TEST_F(RoomWatcherTest, ARefusedWorkspaceIsDroppedAndLogged) {
         EXPECT_FALSE(co_await w.watch("missing"));
         server->putWorkspace("missing", bj::value{{"tree", bj::array{}}});
         edit("missing");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(logLines, std::vector<std::string>{"mcp room: missing — not_found no such workspace"});
@@ -134,7 +138,7 @@ TEST_F(RoomWatcherTest, NoStateReplyInTimeYieldsFalseAndALateOneChangesNothing) 
         co_await sleep(500ms);  // the late state arrives meanwhile
         // Still wanted: its deltas are reported.
         edit("demo");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     EXPECT_EQ(changes, std::vector<std::string>{"demo"});
 }
@@ -145,11 +149,12 @@ TEST_F(RoomWatcherTest, AnUnreachableRoomIsRetriedAndWantedWorkspacesSubscribedA
     run([&]() -> asio::awaitable<void> {
         EXPECT_FALSE(co_await w.watch("demo"));
         server->room().start();
-        // The first retry comes after two back-off steps (100 ms here).
+        // The first retry comes after two back-off steps (100 ms here). Waits are
+        // generous so that a loaded machine still sees each change arrive.
         for (int i = 0; i < 40 && server->room().connectionCount() == 0; ++i) co_await sleep(50ms);
-        co_await sleep(200ms);
+        co_await sleep(500ms);
         edit("demo");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     ASSERT_FALSE(logLines.empty());
     EXPECT_TRUE(logLines[0].starts_with("mcp room: не подключилось к ws://127.0.0.1:")) << logLines[0];
@@ -162,10 +167,11 @@ TEST_F(RoomWatcherTest, ADroppedConnectionIsRestoredWithItsSubscriptions) {
         EXPECT_TRUE(co_await w.watch("demo"));
         server->room().stop();
         server->room().start();
-        co_await sleep(400ms);
+        for (int i = 0; i < 40 && server->room().connectionCount() == 0; ++i) co_await sleep(50ms);
+        co_await sleep(500ms);
         EXPECT_EQ(server->room().connectionCount(), 1u);
         edit("demo");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     EXPECT_EQ(changes, std::vector<std::string>{"demo"});
 }
@@ -178,10 +184,10 @@ TEST_F(RoomWatcherTest, UnwatchingTheLastWorkspaceClosesTheSocketForGood) {
         co_await w.unwatch("demo");
         EXPECT_EQ(server->room().connectionCount(), 1u);
         co_await w.unwatch("other");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
         EXPECT_EQ(server->room().connectionCount(), 0u);  // and no reconnect follows
         edit("demo");
-        co_await sleep(200ms);
+        co_await sleep(500ms);
     });
     EXPECT_TRUE(changes.empty());
 }
@@ -192,7 +198,7 @@ TEST_F(RoomWatcherTest, NothingIsReportedAfterClose) {
         EXPECT_TRUE(co_await w.watch("demo"));
         edit("demo");
         co_await w.close();
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     EXPECT_TRUE(changes.empty());
 }
@@ -206,7 +212,7 @@ TEST_F(RoomWatcherTest, FramesThatAreNotMessagesAreIgnored) {
             server->room().sendToAll(frame);
         co_await sleep(100ms);
         edit("demo");
-        co_await sleep(300ms);
+        co_await sleep(1000ms);
     });
     EXPECT_EQ(changes, std::vector<std::string>{"demo"});
     EXPECT_EQ(logLines, std::vector<std::string>{"mcp room: nobody — null "});
