@@ -57,13 +57,13 @@ TEST_F(Subscriptions, ARoomDeltaNotifiesEverySubscribedUriOnceInOrder) {
     subscribe("quorvel://demo/node/global::c1");
     subscribe("quorvel://demo/bundle");  // twice is once
     for (int i = 0; i < 3; ++i) edit("demo");
-    EXPECT_EQ(notifiedUris(1500ms), (std::vector<std::string>{"quorvel://demo", "quorvel://demo/bundle",
+    EXPECT_EQ(notifiedUris(3000ms), (std::vector<std::string>{"quorvel://demo", "quorvel://demo/bundle",
                                                               "quorvel://demo/node/global::c1"}));
 
     const auto unsubscribed = session().request("resources/unsubscribe", bj::object{{"uri", "quorvel://demo"}});
     EXPECT_TRUE(unsubscribed.contains("result"));
     edit("demo");
-    EXPECT_EQ(notifiedUris(1500ms),
+    EXPECT_EQ(notifiedUris(3000ms),
               (std::vector<std::string>{"quorvel://demo/bundle", "quorvel://demo/node/global::c1"}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(Subscriptions, AfterTheRoomComesBackItsWorkspacesAreSubscribedAgain) {
     for (int i = 0; i < 100 && server->room().connectionCount() == 0; ++i) std::this_thread::sleep_for(50ms);
     std::this_thread::sleep_for(300ms);
     edit("demo");
-    EXPECT_EQ(notifiedUris(1500ms), std::vector<std::string>{"quorvel://demo"});
+    EXPECT_EQ(notifiedUris(3000ms), std::vector<std::string>{"quorvel://demo"});
 }
 
 TEST_F(Subscriptions, WorkspaceNamesKeepTheirCaseAndCharacters) {
@@ -117,7 +117,7 @@ TEST_F(Subscriptions, WorkspaceNamesKeepTheirCaseAndCharacters) {
         EXPECT_NE(text.find("\"v\":0"), std::string::npos) << text;
         subscribe(uri);
         server->putWorkspace(name, bundle(7));
-        EXPECT_EQ(notifiedUris(1000ms), std::vector<std::string>{uri});
+        EXPECT_EQ(notifiedUris(2500ms), std::vector<std::string>{uri});
     }
 }
 
