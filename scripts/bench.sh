@@ -1,43 +1,56 @@
 #!/usr/bin/env bash
-# Benchmarks quorvel_mcp tool calls on generated workspaces of 1,000, 10,000
-# and 100,000 cards (bench/mcp_bench.py) and rewrites the results section of
-# bench/README.md.
+# Runs every benchmark of bench/ and rewrites the results section of
+# bench/README.md:
+#   - quorvel_mcp against the TypeScript SDK reference server: protocol
+#     overhead (ping, tools/list) and start-up (bench/versus_reference.py);
+#   - tool latency, floor and peak RSS on generated workspaces of 1,000,
+#     10,000 and 100,000 cards (bench/tool_latency.py).
 #
-#   scripts/bench.sh            full run, updates bench/README.md
-#   scripts/bench.sh --quick    N=200, 2 calls per kind; a smoke run that only
-#                               prints its table (README untouched)
+#   scripts/bench.sh            full run (several minutes), updates bench/README.md
+#   scripts/bench.sh --quick    smoke run: tiny sizes and few calls, prints the
+#                               tables only (README untouched, nothing written
+#                               into the source tree)
 #
 # Builds Release binaries into build-bench/ when needed (QUORVEL_JOBS sets the
-# job count, default 2). BENCH_SIZES / BENCH_CALLS override the sizes and the
-# calls per kind of a full run; BENCH_BUILD_DIR another build folder (its
-# binaries are used as they are, without building).
+# job count, default 2). BENCH_BUILD_DIR names another build folder whose
+# binaries are used as they are, without building (the ctest smoke run uses
+# its own). A full run's counts can be changed with BENCH_SIZES, BENCH_CALLS
+# (calls per kind, one per size), BENCH_PINGS, BENCH_LISTS and BENCH_STARTS.
+# Needs Python 3, Node.js and tests/e2e/node_modules (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
+export PYTHONDONTWRITEBYTECODE=1
 
 quick=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench.sh: unknown argument $arg" >&2; exit 2 ;;
     esac
 done
 
 if [ "$quick" = 1 ]; then
-    sizes=200; calls=2
+    sizes=200; calls=2; pings=200; lists=50; warmup=20; starts=2
 else
-    sizes=${BENCH_SIZES:-1000,10000,100000}; calls=${BENCH_CALLS:-20,10,3}
+    sizes=${BENCH_SIZES:-1000,10000,100000}; calls=${BENCH_CALLS:-20,10,5}
+    pings=${BENCH_PINGS:-20000}; lists=${BENCH_LISTS:-2000}; warmup=500; starts=${BENCH_STARTS:-50}
 fi
 
+programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_json_parse_timer)
 build=${BENCH_BUILD_DIR:-build-bench}
 if [ -z "${BENCH_BUILD_DIR:-}" ]; then
-    if [ ! -f "$build/build.ninja" ]; then
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF >/dev/null
-    fi
-    ninja -C "$build" -j "${QUORVEL_JOBS:-2}" quorvel_mcp quorvel_canvas_dev >/dev/null
+    # The benchmark programs live beside the tests, so the folder is
+    # configured with them; only the programs above are built.
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON >/dev/null
+    ninja -C "$build" -j "${QUORVEL_JOBS:-2}" "${programs[@]}" >/dev/null
 fi
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+bin=$build/bin
+for program in "${programs[@]}"; do
+    [ -x "$bin/$program" ] || { echo "bench.sh: $bin/$program is missing (build it first)" >&2; exit 1; }
+done
+[ -d tests/e2e/node_modules/@modelcontextprotocol/sdk ] ||
+    { echo "bench.sh: tests/e2e/node_modules is missing: run scripts/setup.sh" >&2; exit 1; }
 
 tmp=$(mktemp -d)
 server_pid=
@@ -48,7 +61,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir "$tmp/data"
-"$build/bin/quorvel_canvas_dev" --data "$tmp/data" --port 0 >"$tmp/server.out" 2>"$tmp/server.err" &
+"$bin/quorvel_canvas_dev" --data "$tmp/data" --port 0 >"$tmp/server.out" 2>"$tmp/server.err" &
 server_pid=$!
 url=
 for _ in $(seq 1 100); do
@@ -59,38 +72,55 @@ for _ in $(seq 1 100); do
 done
 [ -n "$url" ] || { echo "bench.sh: canvas server did not start" >&2; exit 1; }
 
-command=(python3 bench/mcp_bench.py --mcp "$build/bin/quorvel_mcp" --url "$url" --data "$tmp/data"
-         --sizes "$sizes" --calls "$calls" --stderr-log "$tmp/mcp.err")
-"${command[@]}" >"$tmp/table.md"
-cat "$tmp/table.md"
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+versus=(python3 bench/versus_reference.py --mcp "$bin/quorvel_mcp" --client "$bin/bench_mcp_pipe_client"
+        --work "$tmp" --pings "$pings" --lists "$lists" --warmup "$warmup" --starts "$starts")
+latency=(python3 bench/tool_latency.py --mcp "$bin/quorvel_mcp" --parse-timer "$bin/bench_json_parse_timer"
+         --url "$url" --work "$tmp" --sizes "$sizes" --calls "$calls")
+"${versus[@]}" >"$tmp/versus.md"
+"${latency[@]}" >"$tmp/latency.md"
+load_at_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
-[ "$quick" = 1 ] && exit 0
+if [ "$quick" = 1 ]; then
+    cat "$tmp/versus.md"; echo; cat "$tmp/latency.md"
+    exit 0
+fi
 
-readme=bench/README.md
+# The temporary folder and the server's port change on every run.
+placeholders() { sed -e "s|$tmp|\$TMP|g" -e "s|$url|\$URL|g"; }
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo '?')
+if [ -n "$(git status --porcelain -- quorvel_core quorvel_mcp canvas_dev bin bench 2>/dev/null)" ]; then
+    commit="$commit plus uncommitted changes"
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
+readme=bench/README.md
 {
     echo "<!-- results: rewritten by scripts/bench.sh -->"
-    echo "Run on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, ${cpu:-unknown CPU}, $(uname -sr);"
-    echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) (other builds and tests may share the machine)."
+    echo "Run on $started, $(nproc) cores, ${cpu:-unknown CPU}, $(uname -sr)."
+    echo "Load average at the start: $load_at_start; at the end: $load_at_end. Other people build and"
+    echo "test on the same machine, so the figures are rough."
     echo
-    echo "Binaries: \`$build/bin\` (${build_type:-unknown} build of $(git rev-parse --short HEAD 2>/dev/null || echo '?'))."
-    echo "Command: \`scripts/bench.sh\` (sizes $sizes, calls per kind $calls), i.e."
-    echo "\`python3 bench/mcp_bench.py --mcp $build/bin/quorvel_mcp --url URL --data DIR --sizes $sizes --calls $calls\`."
-    echo "Each cell: median / p90 in ms over the calls of one run."
+    echo "Binaries: \`$bin\` (${build_type:-unknown} build of $commit)."
+    echo "Command: \`scripts/bench.sh\`, which ran (\$TMP: a temporary folder, \$URL: its quorvel_canvas_dev):"
     echo
-    cat "$tmp/table.md"
+    echo '```'
+    printf '%s\n' "${versus[*]}" "${latency[*]}" | placeholders
+    echo '```'
+    echo
+    placeholders <"$tmp/versus.md"
+    echo
+    placeholders <"$tmp/latency.md"
     echo "<!-- end of results -->"
 } >"$tmp/results.md"
-if [ -f "$readme" ] && grep -q '^<!-- results: rewritten by scripts/bench.sh -->$' "$readme"; then
-    python3 - "$readme" "$tmp/results.md" <<'EOF'
+python3 - "$readme" "$tmp/results.md" <<'EOF'
 import re, sys
 readme, results = sys.argv[1], open(sys.argv[2]).read()
 text = open(readme).read()
-text = re.sub(r"<!-- results: rewritten by scripts/bench.sh -->.*?<!-- end of results -->\n",
-              lambda _: results, text, flags=re.S)
-open(readme, "w").write(text)
+marked = r"<!-- results: rewritten by scripts/bench.sh -->.*?<!-- end of results -->\n"
+if not re.search(marked, text, flags=re.S):
+    sys.exit("bench.sh: %s has no results section" % readme)
+open(readme, "w").write(re.sub(marked, lambda _: results, text, flags=re.S))
 EOF
-else
-    cat "$tmp/results.md" >>"$readme"
-fi
 echo "bench.sh: results written to $readme" >&2

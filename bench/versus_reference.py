@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""quorvel_mcp against a reference MCP server built on the official
+TypeScript SDK (reference_server.mjs): protocol overhead and start-up.
+
+Both servers offer the same tools: the driver reads quorvel_mcp's own
+tools/list answer, hands it to the reference server, and checks that the
+reference lists the same names and descriptions in the same order, with
+input schemas of the same properties, types, descriptions and required
+lists (the SDK adds "$schema", "additionalProperties" and integer bounds).
+Then bench_mcp_pipe_client times, for each server in the same run:
+
+  protocol   sequential ping and tools/list round trips over pipes, after
+             warm-up calls; calls/s, p50 and p99
+  startup    fork/exec of a fresh server to its initialize answer; median
+             and p90 over many starts
+
+Prints Markdown tables on stdout; any failed step raises.
+
+    versus_reference.py --mcp BIN --client BIN --work DIR [--pings N --lists N --warmup N --starts N]
+"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_report import ms, run_json, shell_words, table, times, verdict  # noqa: E402
+from mcp_stdio import McpProcess, server_environment  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REFERENCE_SERVER = os.path.join(HERE, "reference_server.mjs")
+DEFAULT_NODE_MODULES = os.path.join(HERE, "..", "tests", "e2e", "node_modules")
+
+GOAL_SPEED_UP = 3.0
+GOAL_P99_MS = 1.0
+GOAL_STARTUP_MS = 20.0
+
+
+def listed_tools(command, env):
+    with McpProcess(command, env, timeout=60) as server:
+        server.initialize()
+        _, result, size = server.request("tools/list")
+        return result["tools"], size
+
+
+def schema_shape(schema):
+    properties = schema.get("properties", {})
+    return (sorted(schema.get("required", [])),
+            [(name, spec.get("type"), spec.get("description")) for name, spec in properties.items()])
+
+
+def check_same_tools(ours, reference):
+    if [(t["name"], t["description"]) for t in ours] != [(t["name"], t["description"]) for t in reference]:
+        raise RuntimeError("the reference server lists other tool names or descriptions than quorvel_mcp")
+    for mine, theirs in zip(ours, reference):
+        if schema_shape(mine["inputSchema"]) != schema_shape(theirs["inputSchema"]):
+            raise RuntimeError("the reference's input schema of %s differs: %s / %s"
+                               % (mine["name"], json.dumps(mine["inputSchema"]), json.dumps(theirs["inputSchema"])))
+
+
+def display(path):
+    relative = os.path.relpath(path)
+    return path if relative.startswith("..") else relative
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--mcp", required=True, help="path of quorvel_mcp")
+    parser.add_argument("--client", required=True, help="path of bench_mcp_pipe_client")
+    parser.add_argument("--work", required=True, help="folder for the tool list and the servers' stderr")
+    parser.add_argument("--node", default="node")
+    parser.add_argument("--node-modules", default=DEFAULT_NODE_MODULES,
+                        help="folder holding @modelcontextprotocol/sdk and zod")
+    parser.add_argument("--pings", type=int, default=20000)
+    parser.add_argument("--lists", type=int, default=2000)
+    parser.add_argument("--warmup", type=int, default=500)
+    parser.add_argument("--starts", type=int, default=50)
+    args = parser.parse_args()
+
+    env = server_environment()
+    ours = [display(args.mcp)]
+    tools, _ = listed_tools(ours, env)
+    tools_file = os.path.join(args.work, "tools.json")
+    with open(tools_file, "w", encoding="utf-8") as f:
+        json.dump(tools, f, ensure_ascii=False)
+    reference = [args.node, display(REFERENCE_SERVER), tools_file, display(args.node_modules)]
+    reference_tools, _ = listed_tools(reference, env)
+    check_same_tools(tools, reference_tools)
+    print("versus_reference: both servers list the same %d tools" % len(tools), file=sys.stderr, flush=True)
+
+    stderr_log = os.path.join(args.work, "servers.err")
+    client = [display(args.client)]
+    protocol_options = ["protocol", "--pings", str(args.pings), "--lists", str(args.lists),
+                        "--warmup", str(args.warmup), "--stderr", stderr_log]
+    startup_options = ["startup", "--starts", str(args.starts), "--stderr", stderr_log]
+    commands = []
+    figures = {}
+    for name, server in (("ours", ours), ("reference", reference)):
+        for options in (protocol_options, startup_options):
+            command = client + options + ["--"] + server
+            commands.append(command)
+            print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
+            figures.setdefault(name, {}).update(run_json(command))
+    print(report(figures, commands, len(tools)))
+
+
+def report(figures, commands, tool_count):
+    ours, ref = figures["ours"], figures["reference"]
+    rows = []
+    for method, key in (("ping", "ping"), ("tools/list", "tools_list")):
+        mine, theirs = ours[key], ref[key]
+        speed_up = mine["calls_per_s"] / theirs["calls_per_s"]
+        rows.append(["%s calls/s" % method, "%.0f" % mine["calls_per_s"], "%.0f" % theirs["calls_per_s"],
+                     times(speed_up), "≥ %.0f×" % GOAL_SPEED_UP, verdict(speed_up >= GOAL_SPEED_UP)])
+        rows.append(["%s p50" % method, ms(mine["median_ms"]), ms(theirs["median_ms"]),
+                     times(theirs["median_ms"] / mine["median_ms"]), "", ""])
+        rows.append(["%s p99" % method, ms(mine["p99_ms"]), ms(theirs["p99_ms"]),
+                     times(theirs["p99_ms"] / mine["p99_ms"]), "< %g ms" % GOAL_P99_MS,
+                     verdict(mine["p99_ms"] < GOAL_P99_MS)])
+    rows.append(["tools/list answer", "%d bytes" % ours["tools_list"]["answer_bytes"],
+                 "%d bytes" % ref["tools_list"]["answer_bytes"], "", "", ""])
+    calls = "%d pings and %d tools/list calls per server, each series after its own warm-up" % (
+        ours["ping"]["calls"], ours["tools_list"]["calls"])
+    start_mine, start_theirs = ours["startup"], ref["startup"]
+    start_rows = [
+        ["median", ms(start_mine["median_ms"]), ms(start_theirs["median_ms"]),
+         times(start_theirs["median_ms"] / start_mine["median_ms"]), "< %g ms" % GOAL_STARTUP_MS,
+         verdict(start_mine["median_ms"] < GOAL_STARTUP_MS)],
+        ["p90", ms(start_mine["p90_ms"]), ms(start_theirs["p90_ms"]),
+         times(start_theirs["p90_ms"] / start_mine["p90_ms"]), "", ""],
+    ]
+    head = ["figure", "quorvel_mcp", "TS SDK reference", "quorvel_mcp faster by", "goal", "met"]
+    return "\n".join([
+        "### Protocol overhead",
+        "",
+        "%s; both servers list the same %d tools." % (calls, tool_count),
+        "",
+        table(head, rows),
+        "",
+        "### Start-up",
+        "",
+        "Fork/exec of a fresh server to its `initialize` answer read back, %d starts per server." % start_mine["calls"],
+        "",
+        table(head, start_rows),
+        "",
+        "Programs run:",
+        "",
+        "```",
+        *[shell_words(command) for command in commands],
+        "```",
+    ])
+
+
+if __name__ == "__main__":
+    main()
