@@ -27,10 +27,12 @@ struct ApiResult {
 class QuorvelApi {
 public:
     QuorvelApi(net::Origin origin, TokenSource& tokens, net::HttpLimits limits = {});
+    virtual ~QuorvelApi() = default;
 
     // Fails only on network or token failures, never because of a status.
-    boost::asio::awaitable<ApiResult> call(std::string_view method, std::string path,
-                                           const boost::json::value* body = nullptr);
+    // Virtual so that the fuzz targets can answer from memory, without a network.
+    virtual boost::asio::awaitable<ApiResult> call(std::string_view method, std::string path,
+                                                   const boost::json::value* body = nullptr);
 
     TokenSource& tokens() { return tokens_; }
 
