@@ -14,6 +14,7 @@ packages=(
   libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
   libicu-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm ca-certificates
+  dpkg-dev file
 )
 installed() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]; }
 missing=()
