@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -60,10 +59,13 @@ std::optional<std::string> readFileIfExists(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) throwErrno("open " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One read of the known size: workspaces run to tens of megabytes, and a
+    // growing stream buffer would copy them many times over.
+    std::string text(std::filesystem::file_size(path), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throwErrno("read " + path.string());
-    return std::move(text).str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {

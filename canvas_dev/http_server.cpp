@@ -60,11 +60,11 @@ ApiResponse responseFor(const Fault& fault) {
     }
 }
 
-asio::awaitable<bool> send(beast::tcp_stream& stream, const ApiResponse& response, bool keepAlive) {
+asio::awaitable<bool> send(beast::tcp_stream& stream, ApiResponse& response, bool keepAlive) {
     http::response<http::string_body> message{static_cast<http::status>(response.status), 11};
     message.set(http::field::server, "quorvel-canvas-dev");
     message.set(http::field::content_type, response.contentType);
-    message.body() = response.body;
+    message.body() = std::move(response.body);
     message.keep_alive(keepAlive);
     message.prepare_payload();
     const auto [ec, written] = co_await http::async_write(stream, message, kTuple);
@@ -93,7 +93,7 @@ asio::awaitable<std::optional<http::request<http::string_body>>> readRequest(bea
     }
     auto [bodyError, bodyBytes] = co_await http::async_read(stream, buffer, parser, kTuple);
     if (bodyError == http::error::body_limit) {
-        const ApiResponse tooLarge = errorResponse(413, "request body too large");
+        ApiResponse tooLarge = errorResponse(413, "request body too large");
         co_await send(stream, tooLarge, false);
         co_return std::nullopt;
     }
@@ -122,7 +122,7 @@ asio::awaitable<bool> answer(beast::tcp_stream& stream, const http::request<http
         co_await timer.async_wait(kTuple);
         fault.reset();
     }
-    const ApiResponse response = fault ? responseFor(*fault) : services.api.handle(apiRequest);
+    ApiResponse response = fault ? responseFor(*fault) : services.api.handle(apiRequest);
     const bool keepAlive = request.keep_alive();
     co_return co_await send(stream, response, keepAlive) && keepAlive;
 }

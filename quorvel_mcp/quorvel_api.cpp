@@ -1,26 +1,11 @@
 #include "quorvel_mcp/quorvel_api.hpp"
 
-#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_mcp/api_body.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/text/utf8.hpp"
 
 namespace quorvel::mcp {
-namespace {
-
 namespace bj = boost::json;
-
-// A body that parses as JSON is valid UTF-8 by construction, so the separate
-// check only runs for the rare text answers.
-std::optional<bj::value> decodeBody(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    bj::value parsed;
-    if (json::tryParseJson(text, parsed)) return parsed;
-    if (!text::isValidUtf8(text)) throw net::NetError("ответ сервера не в UTF-8");
-    return bj::value(bj::string(text));
-}
-
-}  // namespace
 
 std::string ApiResult::bodyText() const { return body ? json::textForm(*body) : "null"; }
 
@@ -32,16 +17,19 @@ boost::asio::awaitable<ApiResult> QuorvelApi::call(std::string_view method, std:
     if (body) encoded = json::toJson(*body);
     const std::string* payload = encoded ? &*encoded : nullptr;
 
-    net::HttpResponse answer = co_await _http(method, path, payload);
-    if (answer.status == 401 && tokens_.hasAppToken()) {
+    auto decoder = std::make_unique<ApiBodyDecoder>();
+    int status = co_await _http(method, path, payload, *decoder);
+    if (status == 401 && tokens_.hasAppToken()) {
         tokens_.invalidate();
-        answer = co_await _http(method, path, payload);
+        decoder = std::make_unique<ApiBodyDecoder>();
+        status = co_await _http(method, path, payload, *decoder);
     }
-    co_return ApiResult{answer.status, decodeBody(answer.body)};
+    auto decoded = decoder->finish();
+    co_return ApiResult{status, std::move(decoded)};
 }
 
-boost::asio::awaitable<net::HttpResponse> QuorvelApi::_http(std::string_view method, const std::string& path,
-                                                            const std::string* body) {
+boost::asio::awaitable<int> QuorvelApi::_http(std::string_view method, const std::string& path,
+                                              const std::string* body, net::BodySink& sink) {
     const std::optional<std::string> token = co_await tokens_.get();
     net::HttpRequest request;
     request.method = std::string(method);
@@ -51,7 +39,8 @@ boost::asio::awaitable<net::HttpResponse> QuorvelApi::_http(std::string_view met
         request.headers.emplace_back("content-type", "application/json; charset=utf-8");
         request.body = *body;
     }
-    co_return co_await net::sendHttp(origin_, std::move(request), limits_);
+    const net::HttpResponse answer = co_await net::sendHttp(origin_, std::move(request), limits_, &sink);
+    co_return answer.status;
 }
 
 }  // namespace quorvel::mcp

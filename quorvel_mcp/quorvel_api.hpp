@@ -37,8 +37,8 @@ public:
     TokenSource& tokens() { return tokens_; }
 
 private:
-    boost::asio::awaitable<net::HttpResponse> _http(std::string_view method, const std::string& path,
-                                                    const std::string* body);
+    boost::asio::awaitable<int> _http(std::string_view method, const std::string& path, const std::string* body,
+                                      net::BodySink& sink);
 
     net::Origin origin_;
     TokenSource& tokens_;

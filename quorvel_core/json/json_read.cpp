@@ -109,17 +109,48 @@ std::string describe(const bj::error_code& ec, std::size_t offset) {
     return "JSON: " + ec.message() + " (offset " + std::to_string(offset) + ")";
 }
 
-bool parseInto(std::string_view text, bj::value& out, std::string* error) {
-    bj::basic_parser<ExactHandler> parser(strictOptions());
-    parser.handler().stack.reset();
+}  // namespace
+
+struct JsonStreamReader::Parser {
+    bj::basic_parser<ExactHandler> parser{strictOptions()};
+};
+
+JsonStreamReader::JsonStreamReader(bj::storage_ptr storage) : parser_(std::make_unique<Parser>()) {
+    parser_->parser.handler().stack.reset(std::move(storage));
+}
+
+JsonStreamReader::~JsonStreamReader() = default;
+
+bool JsonStreamReader::write(std::string_view piece) {
+    if (!error_.empty()) return false;
     bj::error_code ec;
-    const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
-    if (!ec && used != text.size()) ec = bj::error::extra_data;
-    if (ec) {
-        if (error) *error = describe(ec, used);
+    const std::size_t used = parser_->parser.write_some(true, piece.data(), piece.size(), ec);
+    consumed_ += used;
+    // The parser stops at the end of the document and leaves what follows.
+    if (!ec && used != piece.size()) ec = bj::error::extra_data;
+    if (ec) error_ = describe(ec, consumed_);
+    return error_.empty();
+}
+
+bool JsonStreamReader::finish() {
+    if (!error_.empty()) return false;
+    bj::error_code ec;
+    parser_->parser.write_some(false, nullptr, 0, ec);
+    if (ec) error_ = describe(ec, consumed_);
+    return error_.empty();
+}
+
+bj::value JsonStreamReader::release() { return parser_->parser.handler().stack.release(); }
+
+namespace {
+
+bool parseInto(std::string_view text, bj::value& out, std::string* error) {
+    JsonStreamReader reader;
+    if (!reader.write(text) || !reader.finish()) {
+        if (error) *error = reader.error();
         return false;
     }
-    out = parser.handler().stack.release();
+    out = reader.release();
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace quorvel::json {
@@ -20,5 +24,35 @@ boost::json::value parseJson(std::string_view text);
 
 // Like parseJson, but yields false instead of throwing.
 bool tryParseJson(std::string_view text, boost::json::value& out);
+
+// Parses one document fed in pieces as they arrive, so a large text never has
+// to be held whole beside its parsed form. Same rules as parseJson.
+class JsonStreamReader {
+public:
+    // The parsed values are allocated from `storage`.
+    explicit JsonStreamReader(boost::json::storage_ptr storage = {});
+    ~JsonStreamReader();
+    JsonStreamReader(const JsonStreamReader&) = delete;
+    JsonStreamReader& operator=(const JsonStreamReader&) = delete;
+
+    // False once the text seen so far cannot begin a JSON document; later
+    // pieces are then ignored.
+    bool write(std::string_view piece);
+
+    // Ends the text; false when it is not one complete document.
+    bool finish();
+
+    // The document, after finish() returned true.
+    boost::json::value release();
+
+    // Why the text was refused, with the byte offset.
+    const std::string& error() const { return error_; }
+
+private:
+    struct Parser;
+    std::unique_ptr<Parser> parser_;
+    std::size_t consumed_ = 0;
+    std::string error_;
+};
 
 }  // namespace quorvel::json

@@ -1,6 +1,7 @@
 #include "quorvel_mcp/net/http_client.hpp"
 
 #include "quorvel_mcp/net/tls_context.hpp"
+#include "quorvel_mcp/url_mask.hpp"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -13,6 +14,7 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace quorvel::net {
 namespace {
@@ -59,29 +61,54 @@ http::request<http::string_body> buildRequest(const Origin& origin, HttpRequest&
     return message;
 }
 
+// Collects the body into the response when no sink is given.
+class StringSink : public BodySink {
+public:
+    explicit StringSink(std::string& body) : body_(body) {}
+    void begin(int, std::string_view, std::optional<std::uint64_t> contentLength) override {
+        if (contentLength) body_.reserve(static_cast<std::size_t>(*contentLength));
+    }
+    void append(std::string_view piece) override { body_.append(piece); }
+
+private:
+    std::string& body_;
+};
+
+constexpr std::size_t kReadPiece = 64 * 1024;
+
 template <typename Stream>
-asio::awaitable<HttpResponse> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
-                                       http::request<http::string_body>& message, const HttpLimits& limits,
-                                       const Deadline& deadline) {
+asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
+                              http::request<http::string_body>& message, const HttpLimits& limits,
+                              const Deadline& deadline, BodySink& sink) {
     boost::system::error_code ec;
     socket.expires_at(deadline.phase(limits.head));
     co_await http::async_write(stream, message, asio::redirect_error(use_awaitable, ec));
     if (ec) throw NetError(describe(origin, "запрос к", ec));
 
     beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
+    http::response_parser<http::buffer_body> parser;
     parser.body_limit(limits.maxBody);
     parser.header_limit(64 * 1024);
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
     if (ec) throw NetError(describe(origin, "ответ от", ec));
+    const auto& head = parser.get();
+    const int status = static_cast<int>(head.result_int());
+    std::optional<std::uint64_t> length;
+    if (parser.content_length()) length = *parser.content_length();
+    sink.begin(status, head[http::field::content_type], length);
 
     socket.expires_at(deadline.phase(limits.body));
-    co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
-    if (ec == http::error::body_limit) throw NetError("ответ от " + origin.host + ":" + origin.port + " слишком велик");
-    if (ec) throw NetError(describe(origin, "ответ от", ec));
-
-    auto response = parser.release();
-    co_return HttpResponse{static_cast<int>(response.result_int()), std::move(response.body())};
+    std::vector<char> piece(kReadPiece);
+    while (!parser.is_done()) {
+        parser.get().body().data = piece.data();
+        parser.get().body().size = piece.size();
+        co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
+        if (ec == http::error::need_buffer) ec = {};
+        if (ec == http::error::body_limit) throw NetError("ответ от " + origin.host + ":" + origin.port + " слишком велик");
+        if (ec) throw NetError(describe(origin, "ответ от", ec));
+        sink.append(std::string_view(piece.data(), piece.size() - parser.get().body().size));
+    }
+    co_return status;
 }
 
 asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, const HttpLimits& limits,
@@ -96,15 +123,15 @@ asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, c
     if (ec) throw NetError(describe(origin, "соединение с", ec));
 }
 
-asio::awaitable<HttpResponse> sendPlain(const Origin& origin, http::request<http::string_body>& message,
-                                        const HttpLimits& limits, const Deadline& deadline) {
+asio::awaitable<int> sendPlain(const Origin& origin, http::request<http::string_body>& message,
+                               const HttpLimits& limits, const Deadline& deadline, BodySink& sink) {
     beast::tcp_stream socket(co_await asio::this_coro::executor);
     co_await connect(socket, origin, limits, deadline);
-    co_return co_await exchange(socket, socket, origin, message, limits, deadline);
+    co_return co_await exchange(socket, socket, origin, message, limits, deadline, sink);
 }
 
-asio::awaitable<HttpResponse> sendTls(const Origin& origin, http::request<http::string_body>& message,
-                                      const HttpLimits& limits, const Deadline& deadline) {
+asio::awaitable<int> sendTls(const Origin& origin, http::request<http::string_body>& message,
+                             const HttpLimits& limits, const Deadline& deadline, BodySink& sink) {
     beast::ssl_stream<beast::tcp_stream> stream(co_await asio::this_coro::executor, clientTlsContext());
     if (!SSL_set_tlsext_host_name(stream.native_handle(), origin.host.c_str()))
         throw NetError("TLS: имя хоста " + origin.host + " не принято");
@@ -115,7 +142,7 @@ asio::awaitable<HttpResponse> sendTls(const Origin& origin, http::request<http::
     socket.expires_at(deadline.phase(limits.connect));
     co_await stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(use_awaitable, ec));
     if (ec) throw NetError(describe(origin, "TLS с", ec));
-    co_return co_await exchange(stream, socket, origin, message, limits, deadline);
+    co_return co_await exchange(stream, socket, origin, message, limits, deadline, sink);
 }
 
 }  // namespace
@@ -123,7 +150,7 @@ asio::awaitable<HttpResponse> sendTls(const Origin& origin, http::request<http::
 Origin originOf(boost::urls::url_view base) {
     const auto scheme = base.scheme_id();
     if (scheme != boost::urls::scheme::http && scheme != boost::urls::scheme::https)
-        throw NetError("адрес API должен быть http или https: " + std::string(base.buffer()));
+        throw NetError("адрес API должен быть http или https: " + mcp::maskedUrl(base.buffer()));
     if (base.host().empty()) throw NetError("в адресе API нет хоста");
     Origin origin;
     origin.tls = scheme == boost::urls::scheme::https;
@@ -133,11 +160,18 @@ Origin originOf(boost::urls::url_view base) {
     return origin;
 }
 
-asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits) {
+asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits, BodySink* sink) {
     const Deadline deadline(limits);
     auto message = buildRequest(origin, request);
-    if (origin.tls) co_return co_await sendTls(origin, message, limits, deadline);
-    co_return co_await sendPlain(origin, message, limits, deadline);
+    HttpResponse response;
+    StringSink ownBody(response.body);
+    BodySink& target = sink ? *sink : ownBody;
+    if (origin.tls) {
+        response.status = co_await sendTls(origin, message, limits, deadline, target);
+    } else {
+        response.status = co_await sendPlain(origin, message, limits, deadline, target);
+    }
+    co_return response;
 }
 
 }  // namespace quorvel::net

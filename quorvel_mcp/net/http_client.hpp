@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,9 +51,21 @@ struct HttpLimits {
     std::size_t maxBody = std::size_t{512} << 20;
 };
 
+// Takes an answer's body piece by piece as it arrives, so that a large body
+// can be consumed without ever being held whole.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    // Once, when the status line and the headers are in.
+    virtual void begin(int status, std::string_view contentType, std::optional<std::uint64_t> contentLength) = 0;
+    virtual void append(std::string_view piece) = 0;
+};
+
 // One request on a connection of its own. Redirects are not followed: the
 // status comes back as it is. TLS verifies the certificate chain against the
-// system store and the host name.
-boost::asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits = {});
+// system store and the host name. With a sink, the body goes there and the
+// response's own body stays empty.
+boost::asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits = {},
+                                              BodySink* sink = nullptr);
 
 }  // namespace quorvel::net

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace qj = quorvel::json;
 namespace bj = boost::json;
 
@@ -40,6 +43,41 @@ TEST(JsonRead, DeepNestingFailsCleanly) {
     EXPECT_THROW(qj::parseJson(deep + std::string(5000, ']')), qj::JsonParseError);
     const std::string ok = std::string(500, '[') + std::string(500, ']');
     EXPECT_NO_THROW(qj::parseJson(ok));
+}
+
+// A document fed in two pieces, cut at every byte, reads exactly as when
+// read whole: reals, strings with escapes and multi-byte letters, and keys
+// all cross the cut somewhere.
+TEST(JsonStreamReader, EveryCutReadsTheSameAsTheWhole) {
+    const std::string text = R"({"x":901.4274576114835,"k\u00e9y":"Проект \"a\"","n":[1,-7,2e3,null,true]} )";
+    const std::string whole = qj::toJson(qj::parseJson(text));
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        qj::JsonStreamReader reader;
+        ASSERT_TRUE(reader.write(std::string_view(text).substr(0, cut))) << cut;
+        ASSERT_TRUE(reader.write(std::string_view(text).substr(cut))) << cut << " " << reader.error();
+        ASSERT_TRUE(reader.finish()) << cut;
+        EXPECT_EQ(qj::toJson(reader.release()), whole) << cut;
+    }
+}
+
+TEST(JsonStreamReader, RefusesBrokenOrTrailingTextWithItsOffset) {
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"{\"a\":", "1}", " x"}, "(offset 8)"},
+        {{"[1,", "2"}, "(offset 4)"},
+        {{"[1,", "\xff]"}, "(offset 3)"},
+    };
+    for (const Case& c : cases) {
+        qj::JsonStreamReader reader;
+        bool ok = true;
+        for (const std::string& piece : c.pieces) ok = reader.write(piece) && ok;
+        ok = reader.finish() && ok;
+        EXPECT_FALSE(ok) << c.error;
+        EXPECT_NE(reader.error().find(c.error), std::string::npos) << c.error << " got " << reader.error();
+    }
 }
 
 TEST(JsonWrite, CompactFormTable) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "quorvel_mcp/net/http_client.hpp"
+#include "quorvel_core/json/json_read.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace quorvel::mcp {
+
+// Turns a canvas API answer's body into JSON while it arrives. A body
+// labelled JSON is parsed piece by piece into an arena of its own, so a
+// whole workspace is never held as text and as a tree at once, and its many
+// small values cost no allocator overhead. Any other body, or one that turns
+// out not to be JSON, is kept as text, as a JSON string.
+class ApiBodyDecoder : public net::BodySink {
+public:
+    // How much of a JSON-labelled body is kept as text in case it breaks.
+    static constexpr std::size_t kKeptText = 64 * 1024;
+
+    ApiBodyDecoder();
+
+    void begin(int status, std::string_view contentType, std::optional<std::uint64_t> contentLength) override;
+    void append(std::string_view piece) override;
+
+    // None for an empty body; throws net::NetError for text that is not UTF-8.
+    std::optional<boost::json::value> finish();
+
+private:
+    bool keepsWholeText() const { return !streaming_ || text_.size() == received_; }
+    boost::json::value textValue();
+
+    bool streaming_ = false;
+    json::JsonStreamReader reader_;
+    std::string text_;
+    std::size_t received_ = 0;
+};
+
+}  // namespace quorvel::mcp
