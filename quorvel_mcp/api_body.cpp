@@ -38,15 +38,16 @@ std::size_t wholeLetters(std::string_view text) {
 
 }  // namespace
 
-ApiBodyDecoder::ApiBodyDecoder() : reader_(bj::make_shared_resource<bj::monotonic_resource>()) {}
-
 void ApiBodyDecoder::begin(int, std::string_view contentType, std::optional<std::uint64_t> contentLength) {
+    reader_.emplace(bj::make_shared_resource<bj::monotonic_resource>());
+    text_.clear();
+    received_ = 0;
     streaming_ = labelledJson(contentType);
     if (!streaming_ && contentLength) text_.reserve(static_cast<std::size_t>(*contentLength));
 }
 
 void ApiBodyDecoder::append(std::string_view piece) {
-    const bool parsing = streaming_ && reader_.write(piece);
+    const bool parsing = streaming_ && reader_->write(piece);
     // While the text is still whole it is worth keeping once parsing fails;
     // after a part was let go only the head is kept, to show what came.
     if (!parsing && keepsWholeText()) {
@@ -59,7 +60,7 @@ void ApiBodyDecoder::append(std::string_view piece) {
 
 std::optional<bj::value> ApiBodyDecoder::finish() {
     if (received_ == 0) return std::nullopt;
-    if (streaming_ && reader_.finish()) return reader_.release();
+    if (streaming_ && reader_->finish()) return reader_->release();
     if (!streaming_) {
         bj::value parsed;
         if (json::tryParseJson(text_, parsed)) return parsed;
@@ -74,6 +75,13 @@ bj::value ApiBodyDecoder::textValue() {
     }
     if (!text::isValidUtf8(text_)) throw net::NetError("ответ сервера не в UTF-8");
     return bj::value(bj::string(text_));
+}
+
+std::optional<bj::value> decodeBody(int status, std::string_view contentType, std::string_view body) {
+    ApiBodyDecoder decoder;
+    decoder.begin(status, contentType, body.size());
+    decoder.append(body);
+    return decoder.finish();
 }
 
 }  // namespace quorvel::mcp

@@ -21,8 +21,7 @@ public:
     // How much of a JSON-labelled body is kept as text in case it breaks.
     static constexpr std::size_t kKeptText = 64 * 1024;
 
-    ApiBodyDecoder();
-
+    // Starts over, so one decoder serves a repeated request.
     void begin(int status, std::string_view contentType, std::optional<std::uint64_t> contentLength) override;
     void append(std::string_view piece) override;
 
@@ -34,9 +33,12 @@ private:
     boost::json::value textValue();
 
     bool streaming_ = false;
-    json::JsonStreamReader reader_;
+    std::optional<json::JsonStreamReader> reader_;
     std::string text_;
     std::size_t received_ = 0;
 };
+
+// A body that was read whole, decoded as ApiBodyDecoder would.
+std::optional<boost::json::value> decodeBody(int status, std::string_view contentType, std::string_view body);
 
 }  // namespace quorvel::mcp

@@ -5,7 +5,26 @@
 #include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::mcp {
+namespace {
+
 namespace bj = boost::json;
+
+class RawSink : public net::BodySink {
+public:
+    explicit RawSink(RawAnswer& answer) : answer_(answer) {}
+    void begin(int status, std::string_view contentType, std::optional<std::uint64_t> contentLength) override {
+        answer_.status = status;
+        answer_.contentType = contentType;
+        answer_.body.clear();
+        if (contentLength) answer_.body.reserve(static_cast<std::size_t>(*contentLength));
+    }
+    void append(std::string_view piece) override { answer_.body.append(piece); }
+
+private:
+    RawAnswer& answer_;
+};
+
+}  // namespace
 
 std::string ApiResult::bodyText() const { return body ? json::textForm(*body) : "null"; }
 
@@ -17,15 +36,27 @@ boost::asio::awaitable<ApiResult> QuorvelApi::call(std::string_view method, std:
     if (body) encoded = json::toJson(*body);
     const std::string* payload = encoded ? &*encoded : nullptr;
 
-    auto decoder = std::make_unique<ApiBodyDecoder>();
-    int status = co_await _http(method, path, payload, *decoder);
+    ApiBodyDecoder decoder;
+    const int status = co_await _send(method, path, payload, decoder);
+    auto decoded = decoder.finish();
+    co_return ApiResult{status, std::move(decoded)};
+}
+
+boost::asio::awaitable<RawAnswer> QuorvelApi::getRaw(std::string path) {
+    RawAnswer answer;
+    RawSink sink(answer);
+    co_await _send(std::string_view("GET"), path, nullptr, sink);
+    co_return answer;
+}
+
+boost::asio::awaitable<int> QuorvelApi::_send(std::string_view method, const std::string& path,
+                                              const std::string* body, net::BodySink& sink) {
+    int status = co_await _http(method, path, body, sink);
     if (status == 401 && tokens_.hasAppToken()) {
         tokens_.invalidate();
-        decoder = std::make_unique<ApiBodyDecoder>();
-        status = co_await _http(method, path, payload, *decoder);
+        status = co_await _http(method, path, body, sink);
     }
-    auto decoded = decoder->finish();
-    co_return ApiResult{status, std::move(decoded)};
+    co_return status;
 }
 
 boost::asio::awaitable<int> QuorvelApi::_http(std::string_view method, const std::string& path,

@@ -22,6 +22,13 @@ struct ApiResult {
     std::string bodyText() const;
 };
 
+// An answer exactly as it came.
+struct RawAnswer {
+    int status = 0;
+    std::string contentType;
+    std::string body;
+};
+
 // Every request to the canvas API goes through here: a bearer token from the
 // token source, and one repeat after a 401 when a new token can be traded.
 class QuorvelApi {
@@ -34,9 +41,15 @@ public:
     virtual boost::asio::awaitable<ApiResult> call(std::string_view method, std::string path,
                                                    const boost::json::value* body = nullptr);
 
+    // A GET whose body the caller reads itself.
+    virtual boost::asio::awaitable<RawAnswer> getRaw(std::string path);
+
     TokenSource& tokens() { return tokens_; }
 
 private:
+    // One request, repeated once with a new token after a 401 where one can be had.
+    boost::asio::awaitable<int> _send(std::string_view method, const std::string& path, const std::string* body,
+                                      net::BodySink& sink);
     boost::asio::awaitable<int> _http(std::string_view method, const std::string& path, const std::string* body,
                                       net::BodySink& sink);
 

@@ -67,8 +67,8 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
         co_return contentObject(uri, "text/plain", std::move(text));
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
-        const bj::object bundle = co_await bundles_._bundle(parsed->ws);
-        co_return contentObject(uri, "application/json", json::toJson(bundle));
+        std::string text = co_await bundles_._bundleText(parsed->ws);
+        co_return contentObject(uri, "application/json", std::move(text));
     }
     if (segments.size() >= 2 && segments[0] == "node") {
         bj::object arguments{{"ws", ws}, {"key", segments[1]}};

@@ -1,19 +1,17 @@
 #include "quorvel_core/json/json_read.hpp"
 
+#include "quorvel_core/json/exact_real.hpp"
+#include "quorvel_core/json/parse_limits.hpp"
+
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 
-#include <charconv>
 #include <string>
 
 namespace quorvel::json {
 namespace {
 
 namespace bj = boost::json;
-
-// Nesting limit: deep enough for any real scene tree, shallow enough that the
-// recursive writer and destructor cannot exhaust the stack.
-constexpr std::size_t kMaxDepth = 1000;
 
 class ExactHandler {
 public:
@@ -53,21 +51,21 @@ public:
         return true;
     }
     bool on_number_part(bj::string_view s, bj::error_code&) {
-        numberText_.append(s.data(), s.size());
+        real_.addPart(s);
         return true;
     }
     bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
-        numberText_.clear();
+        real_.clear();
         stack.push_int64(i);
         return true;
     }
     bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) {
-        numberText_.clear();
+        real_.clear();
         stack.push_uint64(u);
         return true;
     }
     bool on_double(double approximate, bj::string_view s, bj::error_code&) {
-        stack.push_double(exactReal(approximate, s));
+        stack.push_double(real_.finish(approximate, s));
         return true;
     }
     bool on_bool(bool b, bj::error_code&) {
@@ -82,28 +80,8 @@ public:
     bool on_comment(bj::string_view, bj::error_code&) { return true; }
 
 private:
-    std::string numberText_;
-
-    double exactReal(double approximate, bj::string_view tail) {
-        std::string_view text(tail.data(), tail.size());
-        if (!numberText_.empty()) {
-            numberText_.append(tail.data(), tail.size());
-            text = numberText_;
-        }
-        double exact = approximate;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), exact);
-        // Out-of-range magnitudes keep the parser's own (infinite or zero) result.
-        if (ec != std::errc() || end != text.data() + text.size()) exact = approximate;
-        numberText_.clear();
-        return exact;
-    }
+    ExactReal real_;
 };
-
-bj::parse_options strictOptions() {
-    bj::parse_options options;
-    options.max_depth = kMaxDepth;
-    return options;
-}
 
 std::string describe(const bj::error_code& ec, std::size_t offset) {
     return "JSON: " + ec.message() + " (offset " + std::to_string(offset) + ")";
@@ -112,7 +90,7 @@ std::string describe(const bj::error_code& ec, std::size_t offset) {
 }  // namespace
 
 struct JsonStreamReader::Parser {
-    bj::basic_parser<ExactHandler> parser{strictOptions()};
+    bj::basic_parser<ExactHandler> parser{parseOptions()};
 };
 
 JsonStreamReader::JsonStreamReader(bj::storage_ptr storage) : parser_(std::make_unique<Parser>()) {

@@ -1,8 +1,11 @@
 #include "quorvel_mcp/tools/bundle_access.hpp"
 
+#include "quorvel_mcp/api_body.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/json/compact_rewrite.hpp"
+#include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::mcp {
 namespace {
@@ -13,18 +16,37 @@ std::string describeAnswer(const ApiResult& answer) { return std::to_string(answ
 
 bool patchRefused(int status) { return status == 404 || status == 405 || status == 409; }
 
+// Embedded assets are large and no tool reads them.
+constexpr std::string_view kAssets = "assetsB64";
+
+bj::object bundleOf(const std::string& ws, ApiResult& answer) {
+    if (answer.status != 200 || !answer.body || !answer.body->is_object())
+        throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
+    bj::object bundle = std::move(answer.body->get_object());
+    bundle.stable_erase(kAssets);
+    return bundle;
+}
+
 }  // namespace
 
 boost::asio::awaitable<bj::object> BundleAccess::_bundle(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
     ApiResult answer = co_await api_.call(std::string_view("GET"), path);
-    if (answer.status != 200 || !answer.body || !answer.body->is_object())
-        throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
-    bj::object bundle = std::move(answer.body->get_object());
-    // Embedded assets are large and no tool reads them.
-    bundle.stable_erase("assetsB64");
-    co_return bundle;
+    co_return bundleOf(ws, answer);
+}
+
+boost::asio::awaitable<std::string> BundleAccess::_bundleText(const std::string& ws) {
+    if (ws.empty()) throw McpError("нужен ws");
+    const std::string path = api_paths::workspace(ws);
+    const RawAnswer raw = co_await api_.getRaw(path);
+    if (raw.status == 200) {
+        std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets);
+        if (compact) co_return std::move(*compact);
+    }
+    // Everything else, refusals included, reads as the tree route reads it.
+    ApiResult answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
+    co_return json::toJson(bundleOf(ws, answer));
 }
 
 boost::asio::awaitable<void> BundleAccess::_patch(const std::string& ws, const bj::object& patch,

@@ -18,6 +18,10 @@ public:
     // The bundle without its embedded assets; McpError when it cannot be had.
     boost::asio::awaitable<boost::json::object> _bundle(const std::string& ws);
 
+    // The same bundle as compact JSON text. Made straight from the answer's
+    // text where it can be, which saves building the tree of a large workspace.
+    boost::asio::awaitable<std::string> _bundleText(const std::string& ws);
+
     // Tidying that a whole-bundle write can carry but a patch cannot name.
     // A plain function: it travels through co_await calls without a temporary to destroy.
     using FullWriteStep = void (*)(boost::json::object&);
