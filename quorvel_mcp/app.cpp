@@ -11,6 +11,7 @@
 #include <boost/url/parse.hpp>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -67,6 +68,15 @@ private:
     int out_;
 };
 
+// A call on a large workspace parses it into blocks of tens of megabytes.
+// Taken from the heap and kept there once freed (up to a bound), the next
+// call reuses them instead of having the kernel map and zero fresh pages
+// every time.
+void keepLargeBlocksForReuse() {
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 }  // namespace
 
 int runMain(int argc, char** argv) {
@@ -76,6 +86,7 @@ int runMain(int argc, char** argv) {
     if (settings.help) return printHelp();
     if (settings.login) return runLogin(settings);
     StreamFlagsGuard flags;
+    keepLargeBlocksForReuse();
     return serveStdio(settings);
 }
 
