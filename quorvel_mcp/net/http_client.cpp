@@ -85,7 +85,10 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
     co_await http::async_write(stream, message, asio::redirect_error(use_awaitable, ec));
     if (ec) throw NetError(describe(origin, "запрос к", ec));
 
+    // Beast reads as much as the buffer has room for, which starts at a
+    // few hundred bytes: a large body would take tens of thousands of reads.
     beast::flat_buffer buffer;
+    buffer.reserve(kReadPiece);
     http::response_parser<http::buffer_body> parser;
     parser.body_limit(limits.maxBody);
     parser.header_limit(64 * 1024);
