@@ -28,8 +28,8 @@ struct CanvasDevOptions {
     std::filesystem::path dataDir{};  // created when missing
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;  // 0: any free port
-    std::optional<std::string> appToken;
-    std::optional<std::string> workspaceToken;
+    std::optional<std::string> appToken{};
+    std::optional<std::string> workspaceToken{};
     std::chrono::seconds tokenTtl{3600};
     DeviceLoginOptions deviceLogin{};
 };

@@ -1,5 +1,9 @@
 #include "canvas_dev/fault_plan.hpp"
 
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include <algorithm>
 
 namespace quorvel::canvas_dev {
@@ -17,6 +21,25 @@ Fault Fault::dropped() { return Fault{.kind = Kind::Drop}; }
 Fault Fault::notJson() { return Fault{.kind = Kind::NotJson}; }
 Fault Fault::badUtf8() { return Fault{.kind = Kind::BadUtf8}; }
 Fault Fault::truncated() { return Fault{.kind = Kind::Truncated}; }
+
+Fault Fault::heldUntil(std::shared_ptr<const FaultGate> gate) {
+    return delayed(std::chrono::milliseconds(0)).heldBy(std::move(gate));
+}
+
+Fault Fault::heldBy(std::shared_ptr<const FaultGate> held) && {
+    gate = std::move(held);
+    return std::move(*this);
+}
+
+// The test thread opens the gate without touching the server's event loop,
+// so the held request looks at it now and then.
+boost::asio::awaitable<void> FaultGate::passed(boost::asio::any_io_executor executor) const {
+    boost::asio::steady_timer timer(executor);
+    while (!isOpen()) {
+        timer.expires_after(std::chrono::milliseconds(5));
+        co_await timer.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+    }
+}
 
 Fault Fault::times(int count) && {
     remaining = count;

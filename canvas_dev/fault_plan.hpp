@@ -2,13 +2,31 @@
 
 #include "canvas_dev/route.hpp"
 
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel::canvas_dev {
+
+// Holds back the requests of the faults that name it until a test opens it,
+// so that a test decides when a hanging answer goes on. Opened from any thread.
+class FaultGate {
+public:
+    void open() { open_ = true; }
+    bool isOpen() const { return open_; }
+    // Completes once the gate is open (at once when it already is).
+    boost::asio::awaitable<void> passed(boost::asio::any_io_executor executor) const;
+
+private:
+    std::atomic<bool> open_{false};
+};
 
 // A misbehaviour the server shows instead of (or, for a delay, before) its
 // normal answer, so that tests can drive a client through its failure paths.
@@ -29,6 +47,7 @@ struct Fault {
     std::string contentType{};
     std::chrono::milliseconds delay{0};
     int remaining = 1;  // how many requests it hits; kAlways for every one
+    std::shared_ptr<const FaultGate> gate{};  // when set, nothing happens before it opens
 
     // A status with a JSON error body ({"error": "injected <status>"}).
     static Fault withStatus(int status);
@@ -39,8 +58,11 @@ struct Fault {
     static Fault notJson();
     static Fault badUtf8();
     static Fault truncated();
+    // The normal answer, once the gate opens.
+    static Fault heldUntil(std::shared_ptr<const FaultGate> gate);
 
     Fault times(int count) &&;
+    Fault heldBy(std::shared_ptr<const FaultGate> gate) &&;
     Fault always() &&;
 };
 

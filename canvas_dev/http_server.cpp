@@ -112,6 +112,7 @@ asio::awaitable<bool> answer(beast::tcp_stream& stream, const http::request<http
     const ApiRequest apiRequest = toApiRequest(request);
     services.log.record(apiRequest);
     auto fault = services.faults.take(CanvasApi::routeOf(apiRequest));
+    if (fault && fault->gate) co_await fault->gate->passed(stream.get_executor());
     if (fault && fault->kind == Fault::Kind::Drop) co_return false;
     if (fault && fault->kind == Fault::Kind::Truncated) {
         co_await sendTruncated(stream);
