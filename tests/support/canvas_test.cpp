@@ -4,9 +4,11 @@ namespace quorvel::test_support {
 
 namespace bj = boost::json;
 
-void CanvasTest::SetUp() {
-    canvas_dev::CanvasDevOptions options;
+void CanvasTest::SetUp() { startServer(); }
+
+void CanvasTest::startServer(canvas_dev::CanvasDevOptions options) {
     options.dataDir = folder.path() / "data";
+    server.reset();
     server = std::make_unique<canvas_dev::CanvasDevServer>(options);
     server->start();
 }

@@ -16,6 +16,10 @@ class CanvasTest : public ::testing::Test {
 protected:
     void SetUp() override;
 
+    // Replaces the canvas server with one of these options on the same data
+    // folder (a port of 0 picks a free one).
+    void startServer(canvas_dev::CanvasDevOptions options = {});
+
     // Starts (or restarts) quorvel_mcp with extra environment variables.
     McpSession& startSession(const std::map<std::string, std::string>& extraEnvironment = {});
     McpSession& session();

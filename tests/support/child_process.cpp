@@ -41,6 +41,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         ::dup2(inPipe[0], 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
+        // Sockets of a canvas server running in the test process are not
+        // marked close-on-exec; a child holding its listener would keep a
+        // stopped server's port open and answering nothing.
+        ::close_range(3, ~0U, 0);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

@@ -19,6 +19,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    int pid() const { return pid_; }
+
     void write(std::string_view bytes);
     void closeStdin();
     void closeStdout();
