@@ -71,11 +71,22 @@ private:
     bool renamed_ = false;
 };
 
+// Missing folders are made for the owner alone: under a permissive umask
+// others could otherwise replace or remove the token file in them.
+void createPrivateFolders(const fs::path& folder) {
+    std::error_code ignored;
+    if (fs::is_directory(folder, ignored) || folder == folder.parent_path()) return;
+    createPrivateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) == 0) return;
+    const int error = errno;
+    if (error != EEXIST || !fs::is_directory(folder, ignored)) fail("cannot create the token file's folder", folder, error);
+}
+
 }  // namespace
 
 fs::path saveTokenFile(const fs::path& tokenFile, std::string_view token) {
     const fs::path target = fs::absolute(tokenFile);
-    fs::create_directories(target.parent_path());
+    createPrivateFolders(target.parent_path());
     PendingTokenFile pending(target.string() + ".tmp-" + std::to_string(::getpid()));
     pending.restrictToOwner();
     pending.write(std::string(token) + "\n");
