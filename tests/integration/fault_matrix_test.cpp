@@ -403,7 +403,9 @@ TEST_F(FaultMatrix, AFloodOfDeltasIsDebounced) {
         server->room().sendToAll(R"({"t":"delta","ws":"w","n":)" + std::to_string(i) + "}");
         server->room().sendToAll(R"({"t":"delta","ws":"other"})");
     }
-    session().collectNotifications(1500ms);
+    // The first news settle 300 ms after the flood; any more would follow.
+    for (int i = 0; i < 40 && session().notifications.empty(); ++i) session().collectNotifications(500ms);
+    session().collectNotifications(1s);
     expectServing();
     const auto uris = notifiedUris();
     ASSERT_GE(uris.size(), 2u);

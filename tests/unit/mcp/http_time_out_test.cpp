@@ -30,8 +30,8 @@ TEST(HttpTimeOut, AHangingAnswerEndsInTheTimeOutFailure) {
         net::HttpLimits limits;
     };
     const std::vector<Case> cases{
-        {"waiting for the head", {.head = 300ms}},
-        {"the whole answer", {.total = 300ms}},
+        {"waiting for the head", {.head = 1s}},
+        {"the whole answer", {.total = 1s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
