@@ -68,14 +68,12 @@ private:
     int out_;
 };
 
-// A call on a large workspace parses it into blocks of tens of megabytes.
-// Taken from the heap and kept there once freed (up to a bound), the next
-// call reuses them instead of having the kernel map and zero fresh pages
-// every time.
-void keepLargeBlocksForReuse() {
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-}
+// Texts of tens of megabytes (a bundle, a long scene) are mapped on their
+// own and unmapped when freed. Left to itself the allocator starts taking
+// them from the heap after the first such call, where the gaps they leave
+// add up across calls. The parsed trees keep their blocks in a cache of
+// their own.
+void mapLargeTextsOnTheirOwn() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
 
 }  // namespace
 
@@ -86,7 +84,7 @@ int runMain(int argc, char** argv) {
     if (settings.help) return printHelp();
     if (settings.login) return runLogin(settings);
     StreamFlagsGuard flags;
-    keepLargeBlocksForReuse();
+    mapLargeTextsOnTheirOwn();
     return serveStdio(settings);
 }
 
