@@ -113,7 +113,7 @@ TEST(FieldDef, ReadsKeysWithTheirDefaults) {
     EXPECT_TRUE(field.expandedOnly());
     EXPECT_TRUE(field.sparse());
     ASSERT_NE(field.defaultValue(), nullptr);
-    EXPECT_EQ(*field.defaultValue(), bj::array({1}));
+    EXPECT_EQ(*field.defaultValue(), bj::array{1});
 }
 
 TEST(FieldDef, FlagsAreSetOnlyByTrue) {
