@@ -2,10 +2,9 @@
 
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/net/websocket_client.hpp"
+#include "quorvel_mcp/room_frame.hpp"
 #include "quorvel_mcp/url_mask.hpp"
-#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/json/text_form.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -41,12 +40,6 @@ std::string roomMessage(std::string_view type, std::string_view key, const std::
 std::string authMessage(const std::string& token) { return roomMessage("auth", "token", token); }
 std::string subMessage(const std::string& ws) { return roomMessage("sub", "ws", ws); }
 std::string unsubMessage(const std::string& ws) { return roomMessage("unsub", "ws", ws); }
-
-// A key read as text: missing is empty, other kinds give their text form.
-std::string textOf(const bj::object& object, std::string_view key) {
-    const bj::value* value = object.if_contains(key);
-    return value ? json::textForm(*value) : std::string();
-}
 
 asio::awaitable<void> waitOn(asio::steady_timer& timer, bool& cancelled) {
     boost::system::error_code ec;
@@ -150,22 +143,27 @@ asio::awaitable<void> RoomWatcher::readLoop(Connection connection) {
 }
 
 void RoomWatcher::_onMessage(const std::string& frame) {
-    bj::value parsed;
-    if (!json::tryParseJson(frame, parsed) || !parsed.is_object()) return;
-    const bj::object& object = parsed.get_object();
-    const std::string type = textOf(object, "t");
-    const std::string ws = textOf(object, "ws");
-    if (type == "state") {
+    const RoomFrame message = readRoomFrame(frame);
+    const std::string& ws = message.ws;
+    switch (message.kind) {
+    case RoomFrame::Kind::State:
         completeWaiters(ws, true);
-    } else if (type == "error") {
-        log_("mcp room: " + ws + " — " + json::textFormOf(object, "error") + " " + textOf(object, "reason"));
+        break;
+    case RoomFrame::Kind::Error:
+        log_("mcp room: " + ws + " — " + message.problem);
         std::erase(wanted_, ws);
         completeWaiters(ws, false);
-    } else if (type == "delta" && isWanted(ws)) {
+        break;
+    case RoomFrame::Kind::Delta: {
+        if (!isWanted(ws)) break;
         cancelDebounce(ws);
         auto timer = std::make_shared<asio::steady_timer>(executor_, timings_.debounce);
         debounceTimers_[ws] = timer;
         asio::co_spawn(executor_, settle(ws, timer), asio::detached);
+        break;
+    }
+    case RoomFrame::Kind::Ignored:
+        break;
     }
 }
 
