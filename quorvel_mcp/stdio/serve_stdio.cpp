@@ -1,14 +1,12 @@
 #include "quorvel_mcp/stdio/serve_stdio.hpp"
 
-#include "quorvel_mcp/failure_text.hpp"
-#include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
+#include "quorvel_mcp/stdio/answer_line.hpp"
 #include "quorvel_mcp/stdio/error_log.hpp"
 #include "quorvel_mcp/stdio/stdin_reader.hpp"
 #include "quorvel_mcp/stdio/stdout_writer.hpp"
 #include "quorvel_mcp/url_mask.hpp"
-#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/trim.hpp"
 
@@ -48,21 +46,9 @@ TokenSource makeTokenSource(const net::Origin& origin, const Settings& settings)
 }
 
 asio::awaitable<void> serveLine(McpServer& server, StdoutWriter& out, const std::string& line) {
-    if (text::trimmed(line).empty()) co_return;
-    bj::value message;
-    // Lines that are not JSON (or not UTF-8) are skipped without an answer.
-    if (!json::tryParseJson(line, message) || !message.is_object()) co_return;
-    std::optional<bj::object> answer;
-    try {
-        answer = co_await server.handle(message.get_object());
-    } catch (...) {
-        const bj::value* id = message.get_object().if_contains("id");
-        answer = jsonrpc::error(id ? *id : bj::value(nullptr), -32603,
-                                "ошибка: " + failureText(std::current_exception()));
-    }
+    std::optional<std::string> answer = co_await answerLine(server, line);
     if (!answer) co_return;
-    std::string text = json::toJson(*answer);
-    text += '\n';
+    std::string text = std::move(*answer);
     co_await out.write(std::move(text));
 }
 
