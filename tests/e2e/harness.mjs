@@ -30,6 +30,16 @@ const { StdioClientTransport } = await import('@modelcontextprotocol/sdk/client/
 
 const listeningLine = /listening on (http:\/\/\S+)/;
 
+// A sanitized build ends a program with this status after a sanitizer
+// report, leaks at exit included (cmake/sanitizer_defaults.cpp); the report
+// itself closes with a "SUMMARY: <Name>Sanitizer" line on standard error.
+const sanitizerReportStatus = 86;
+const sanitizerSummary = /SUMMARY: \w+Sanitizer/;
+
+function sanitizerReport(program, stderrText) {
+  return new Error(`sanitizer report from ${program}:\n${stderrText}`);
+}
+
 // Starts quorvel_canvas_dev on a free loopback port over a fresh data folder.
 // Resolves once it has printed its "listening on" line; stop() ends it and
 // removes the folder.
@@ -62,8 +72,9 @@ export async function startCanvasDev({ sample = true } = {}) {
     dataDir,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-      await exited;
+      const { code } = await exited;
       rmSync(dataDir, { recursive: true, force: true });
+      if (code === sanitizerReportStatus) throw sanitizerReport('quorvel_canvas_dev', stderrText);
     },
   };
 }
@@ -89,6 +100,7 @@ export async function connectMcp(env = {}) {
     });
     transport.stderr.once('end', () => resolve(stderrText));
   });
+  const stderrEnded = new Promise((resolve) => transport.stderr.once('end', resolve));
 
   const session = { protocolVersion: undefined, firstStderrLine: () => firstLine };
   transport.setProtocolVersion = (version) => { session.protocolVersion = version; };
@@ -98,7 +110,14 @@ export async function connectMcp(env = {}) {
   return Object.assign(session, {
     client,
     stderr: () => stderrText,
-    close: () => client.close(),
+    // The SDK ends the server's input and waits for it to exit, which is
+    // when a sanitized build reports leaks. The SDK keeps the exit status to
+    // itself, so the report is recognised on standard error.
+    async close() {
+      await client.close();
+      await stderrEnded;
+      if (sanitizerSummary.test(stderrText)) throw sanitizerReport('quorvel_mcp', stderrText);
+    },
   });
 }
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,6 +16,14 @@ namespace quorvel::test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a child may take to end by itself once its standard input is
+// closed; one that takes longer (busy with a stalled server) is killed.
+constexpr auto kExitGrace = std::chrono::seconds(3);
+
+// The status with which every program of a sanitized build ends after a
+// sanitizer report, leaks at exit included (cmake/sanitizer_defaults.cpp).
+constexpr int kSanitizerReportStatus = 86;
 
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -57,9 +67,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     ::signal(SIGPIPE, SIG_IGN);
 }
 
+// The end of input lets the child exit normally, so that a sanitized build
+// can check it for leaks on the way out.
 ChildProcess::~ChildProcess() {
     closeFd(in_);
-    if (!status_ && pid_ > 0) {
+    if (!status_ && pid_ > 0 && !wait(kExitGrace)) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
@@ -124,6 +136,7 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
         if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
             status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
             errorText(std::chrono::milliseconds(20));
+            if (status_ == kSanitizerReportStatus) ADD_FAILURE() << "sanitizer report from the child:\n" << errBuffer_;
             return status_;
         }
         pump(std::chrono::milliseconds(10));
