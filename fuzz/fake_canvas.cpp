@@ -1,0 +1,75 @@
+#include "fake_canvas.hpp"
+
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/json/json_write.hpp"
+
+namespace quorvel::fuzz {
+namespace {
+
+namespace bj = boost::json;
+
+mcp::ApiResult refusal(int status, std::string_view message) {
+    return {status, bj::value(bj::object{{"error", message}})};
+}
+
+const mcp::ApiResult kDone{200, bj::value(bj::object{{"ok", true}})};
+
+}  // namespace
+
+FakeCanvasApi::FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, bj::value> workspaces)
+    : QuorvelApi(net::Origin{false, "127.0.0.1", "0"}, tokens), workspaces_(std::move(workspaces)) {}
+
+boost::asio::awaitable<mcp::ApiResult> FakeCanvasApi::call(std::string_view method, std::string path,
+                                                           const bj::value* body) {
+    co_return answer(method, path, body);
+}
+
+// The same answer as text, the way it would come over the wire.
+boost::asio::awaitable<mcp::RawAnswer> FakeCanvasApi::getRaw(std::string path) {
+    const mcp::ApiResult result = answer("GET", path, nullptr);
+    co_return mcp::RawAnswer{result.status, "application/json", result.body ? json::toJson(*result.body) : ""};
+}
+
+mcp::ApiResult FakeCanvasApi::answer(std::string_view method, const std::string& path, const bj::value* body) {
+    if (method == "GET" && path == mcp::api_paths::workspaceList()) return workspaceList();
+    for (auto& [name, bundle] : workspaces_) {
+        const std::string home = mcp::api_paths::workspace(name);
+        if (path != home && !path.starts_with(home + "/")) continue;
+        if (method == "GET" && path == home) return {200, bundle};
+        if (method != "POST") return refusal(405, "method not allowed");
+        if (path == home) {
+            if (!body || !body->is_object()) return refusal(400, "bundle must be an object");
+            bundle = *body;
+            return kDone;
+        }
+        if (path == mcp::api_paths::patch(name)) return patch(bundle, body);
+        if (path.starts_with(home + "/hook/")) return kDone;
+    }
+    return refusal(404, "not found");
+}
+
+mcp::ApiResult FakeCanvasApi::workspaceList() const {
+    bj::array list;
+    for (const auto& [name, bundle] : workspaces_) {
+        bj::object entry{{"name", name}};
+        if (const bj::value* title = bundle.as_object().if_contains("title")) entry["title"] = *title;
+        list.push_back(std::move(entry));
+    }
+    return {200, bj::value(std::move(list))};
+}
+
+// Applied to a copy, so a rejected patch leaves the workspace as it was.
+mcp::ApiResult FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) {
+    if (!body) return refusal(400, "patch body missing");
+    bj::value patched = bundle;
+    try {
+        io::applyPatch(patched, *body);
+    } catch (const io::PatchRejected& rejected) {
+        return refusal(rejected.status(), rejected.what());
+    }
+    bundle = std::move(patched);
+    return kDone;
+}
+
+}  // namespace quorvel::fuzz

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "quorvel_mcp/quorvel_api.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <map>
+#include <string>
+
+namespace quorvel::fuzz {
+
+// The canvas API answered from memory: the workspaces it is given, read,
+// written whole and patched the way the canvas server does it, and hooks
+// that always succeed. Nothing goes over a network.
+class FakeCanvasApi final : public mcp::QuorvelApi {
+public:
+    FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, boost::json::value> workspaces);
+
+    boost::asio::awaitable<mcp::ApiResult> call(std::string_view method, std::string path,
+                                                const boost::json::value* body) override;
+    boost::asio::awaitable<mcp::RawAnswer> getRaw(std::string path) override;
+
+private:
+    mcp::ApiResult answer(std::string_view method, const std::string& path, const boost::json::value* body);
+    mcp::ApiResult workspaceList() const;
+    mcp::ApiResult patch(boost::json::value& bundle, const boost::json::value* body);
+
+    std::map<std::string, boost::json::value> workspaces_;
+};
+
+}  // namespace quorvel::fuzz

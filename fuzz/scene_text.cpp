@@ -1,0 +1,72 @@
+// Any JSON object as a workspace bundle: the scene text (get_scene) under
+// several selections and each node shown whole (get_node) come out as
+// UTF-8 text, and the node record as JSON that reads back.
+#include "fuzz_check.hpp"
+
+#include "quorvel_mcp/tools/scene_render.hpp"
+#include "quorvel_mcp/tools/scene_walk.hpp"
+#include "quorvel_mcp/tools/secret_mask.hpp"
+#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/text/utf8.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+namespace bj = boost::json;
+
+// Node records shown whole per input: enough to reach nested and repeated keys.
+constexpr std::size_t kNodesShown = 32;
+
+const std::vector<mcp::SceneSelection> kSelections = {
+    {},
+    {.limit = 0},
+    {.limit = 1},
+    {.limit = -1},
+    {.typeId = "card"},
+    {.typeId = "group"},
+    {.query = "a"},
+    {.query = "ЁЖ"},
+    {.query = "::"},
+};
+
+std::vector<std::string> nodeKeys(const bj::object& bundle) {
+    std::vector<std::string> keys;
+    const bj::array* tree = io::treeOf(bundle);
+    if (!tree) return keys;
+    mcp::walkScene(*tree, [&](const mcp::SceneNode& node) {
+        keys.push_back(io::nodeKey(node.record));
+        return keys.size() < kNodesShown;
+    });
+    return keys;
+}
+
+// What get_node shows: the record with its secrets hidden, as indented JSON.
+void checkNodeShown(const bj::object& bundle, const std::string& key) {
+    const bj::object* record = io::findNode(bundle, key);
+    FUZZ_CHECK(record != nullptr);
+    const std::string shown = json::toPrettyJson(mcp::maskSecrets(*record));
+    bj::value reread;
+    FUZZ_CHECK(json::tryParseJson(shown, reread));
+    FUZZ_CHECK(reread.is_object());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bj::value value;
+    if (!json::tryParseJson(std::string_view(reinterpret_cast<const char*>(data), size), value)) return 0;
+    if (!value.is_object()) return 0;
+    const bj::object& bundle = value.get_object();
+    for (const mcp::SceneSelection& selection : kSelections)
+        FUZZ_CHECK(text::isValidUtf8(mcp::renderScene(bundle, selection)));
+    for (const std::string& key : nodeKeys(bundle)) checkNodeShown(bundle, key);
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Bytes as they come on standard input: cut into lines by the line splitter
+// and answered one by one by the MCP server, over a canvas API answered from
+// memory. Every answer is one line of JSON-RPC for the request's id, and the
+// lines do not depend on how the bytes were chunked.
+#include "fake_canvas.hpp"
+#include "fuzz_check.hpp"
+
+#include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_mcp/line_splitter.hpp"
+#include "quorvel_mcp/mcp_server.hpp"
+#include "quorvel_mcp/stdio/answer_line.hpp"
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+namespace asio = boost::asio;
+namespace bj = boost::json;
+
+// Fresh for every input, so that no input sees what an earlier one wrote.
+std::map<std::string, bj::value> workspaces() {
+    static const bj::value sample = json::parseJson(canvas_dev::sampleWorkspaceJson());
+    return {
+        {std::string(canvas_dev::kSampleWorkspaceName), sample},
+        {"empty", bj::object()},
+        {"a/b ц", bj::object{{"tree", bj::array{bj::object{{"id", "n"}, {"type", "rect"}}}}}},
+    };
+}
+
+std::vector<std::string> splitLines(std::string_view bytes, std::size_t chunkSize) {
+    mcp::LineSplitter splitter;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size(); at += chunkSize) splitter.feed(bytes.substr(at, chunkSize), lines);
+    splitter.finish(lines);
+    return lines;
+}
+
+// One line of compact JSON: the object that goes to standard output.
+bj::object checkedOutputLine(const std::string& line) {
+    FUZZ_CHECK(line.size() >= 2 && line.back() == '\n');
+    FUZZ_CHECK(line.find('\n') == line.size() - 1);
+    bj::value parsed;
+    FUZZ_CHECK(json::tryParseJson(line, parsed));
+    FUZZ_CHECK(parsed.is_object());
+    FUZZ_CHECK(parsed.get_object().if_contains("jsonrpc") && parsed.get_object().at("jsonrpc") == "2.0");
+    return std::move(parsed.get_object());
+}
+
+void checkAnswer(const std::string& request, const std::string& answerLine) {
+    const bj::object answer = checkedOutputLine(answerLine);
+    const bj::value asked = json::parseJson(request);
+    const bj::value* id = asked.get_object().if_contains("id");
+    FUZZ_CHECK(answer.if_contains("id") && answer.at("id") == (id ? *id : bj::value(nullptr)));
+    FUZZ_CHECK(answer.contains("result") != answer.contains("error"));
+}
+
+// Runs the loop until the answer to `line` is there; the room's reconnect
+// and the poll may leave timers behind, which dispose() ends later.
+std::optional<std::string> answerOf(asio::io_context& io, mcp::McpServer& server, const std::string& line) {
+    std::optional<std::string> answer;
+    bool done = false;
+    io.restart();  // the previous line may have left the loop out of work, and so stopped
+    asio::co_spawn(io, mcp::answerLine(server, line),
+                   [&](std::exception_ptr failure, std::optional<std::string> result) {
+                       if (failure) std::rethrow_exception(failure);
+                       answer = std::move(result);
+                       done = true;
+                   });
+    while (!done) io.run_one();
+    return answer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = splitLines(bytes, bytes.size() + 1);
+    FUZZ_CHECK(splitLines(bytes, 1) == lines);
+    FUZZ_CHECK(splitLines(bytes, 7) == lines);
+
+    asio::io_context io;
+    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
+    fuzz::FakeCanvasApi api(tokens, workspaces());
+    // Port 0 refuses at once on loopback: subscriptions fall back to polling.
+    mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
+                          nullptr, tokens);
+    mcp::McpServer server(io.get_executor(), api,
+                          [](const bj::object& message) { checkedOutputLine(json::toJson(message) + "\n"); }, room);
+    for (const std::string& line : lines) {
+        const std::optional<std::string> answer = answerOf(io, server, line);
+        if (answer) checkAnswer(line, *answer);
+    }
+    server.dispose();
+    io.restart();
+    io.run();
+    return 0;
+}
