@@ -14,6 +14,9 @@ packages=(
   libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
   libicu-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm ca-certificates
+  # The sanitized build of scripts/test.sh: clang, its sanitizer and libFuzzer
+  # runtimes (not pulled in by clang without recommends), llvm-symbolizer.
+  clang libclang-rt-14-dev llvm
   dpkg-dev file
 )
 installed() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]; }
