@@ -1,9 +1,8 @@
 #include "quorvel_mcp/api_body.hpp"
 
-#include "quorvel_core/json/reused_blocks.hpp"
-
 #include "quorvel_core/text/utf8.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/string.hpp>
 
 namespace quorvel::mcp {
@@ -40,7 +39,7 @@ std::size_t wholeLetters(std::string_view text) {
 }  // namespace
 
 void ApiBodyDecoder::begin(int, std::string_view contentType, std::optional<std::uint64_t> contentLength) {
-    reader_.emplace(json::workspaceArena());
+    reader_.emplace(bj::make_shared_resource<bj::monotonic_resource>());
     text_.clear();
     received_ = 0;
     streaming_ = labelledJson(contentType);

@@ -68,11 +68,11 @@ private:
     int out_;
 };
 
-// Texts of tens of megabytes (a bundle, a long scene) are mapped on their
-// own and unmapped when freed. Left to itself the allocator starts taking
-// them from the heap after the first such call, where the gaps they leave
-// add up across calls. The parsed trees keep their blocks in a cache of
-// their own.
+// Blocks of megabytes (a parsed workspace, a bundle's text, a long scene)
+// are mapped on their own and unmapped when freed, so a call's memory goes
+// back to the system when it ends. Left to itself the allocator starts
+// taking them from the heap after the first such call, where the gaps they
+// leave add up across calls.
 void mapLargeTextsOnTheirOwn() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
 
 }  // namespace
