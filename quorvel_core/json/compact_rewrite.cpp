@@ -17,12 +17,8 @@ namespace bj = boost::json;
 
 // Writes each parser event at once; keeps, per open container, whether an
 // element was written and, for objects, the keys seen.
-class CompactWriter {
+class CompactWriter : public HandlerLimits {
 public:
-    static constexpr std::size_t max_object_size = bj::object::max_size();
-    static constexpr std::size_t max_array_size = bj::array::max_size();
-    static constexpr std::size_t max_key_size = bj::string::max_size();
-    static constexpr std::size_t max_string_size = bj::string::max_size();
 
     std::string* out = nullptr;
     std::string_view droppedKey;

@@ -13,12 +13,8 @@ namespace {
 
 namespace bj = boost::json;
 
-class ExactHandler {
+class ExactHandler : public HandlerLimits {
 public:
-    static constexpr std::size_t max_object_size = bj::object::max_size();
-    static constexpr std::size_t max_array_size = bj::array::max_size();
-    static constexpr std::size_t max_key_size = bj::string::max_size();
-    static constexpr std::size_t max_string_size = bj::string::max_size();
 
     bj::value_stack stack;
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <boost/json/array.hpp>
 #include <boost/json/basic_parser.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/string.hpp>
+
+#include <cstddef>
 
 namespace quorvel::json {
 
@@ -12,5 +17,13 @@ inline boost::json::parse_options parseOptions() {
     options.max_depth = 1000;
     return options;
 }
+
+// The sizes a parser event handler accepts: whatever the tree types can hold.
+struct HandlerLimits {
+    static constexpr std::size_t max_object_size = boost::json::object::max_size();
+    static constexpr std::size_t max_array_size = boost::json::array::max_size();
+    static constexpr std::size_t max_key_size = boost::json::string::max_size();
+    static constexpr std::size_t max_string_size = boost::json::string::max_size();
+};
 
 }  // namespace quorvel::json
