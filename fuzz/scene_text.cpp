@@ -3,9 +3,9 @@
 // UTF-8 text, and the node record as JSON that reads back.
 #include "fuzz_check.hpp"
 
-#include "quorvel_mcp/tools/scene_render.hpp"
-#include "quorvel_mcp/tools/scene_walk.hpp"
-#include "quorvel_mcp/tools/secret_mask.hpp"
+#include "quorvel_core/scene_text/scene_render.hpp"
+#include "quorvel_core/io/record_walk.hpp"
+#include "quorvel_core/scene_text/secret_mask.hpp"
 #include "quorvel_core/io/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
@@ -41,7 +41,7 @@ std::vector<std::string> nodeKeys(const bj::object& bundle) {
     std::vector<std::string> keys;
     const bj::array* tree = io::treeOf(bundle);
     if (!tree) return keys;
-    mcp::walkScene(*tree, [&](const mcp::SceneNode& node) {
+    mcp::walkRecords(*tree, [&](const mcp::WalkedRecord& node) {
         keys.push_back(io::nodeKey(node.record));
         return keys.size() < kNodesShown;
     });

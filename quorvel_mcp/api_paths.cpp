@@ -1,40 +1,18 @@
 #include "quorvel_mcp/api_paths.hpp"
 
-#include <cctype>
+#include <boost/url/encode.hpp>
+#include <boost/url/grammar/lut_chars.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
 
 namespace quorvel::mcp {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
+namespace urls = boost::urls;
 
-bool isAlnum(unsigned char c) { return c < 0x80 && std::isalnum(c); }
-
-bool isUnreserved(unsigned char c) { return isAlnum(c) || c == '-' || c == '_' || c == '.' || c == '~'; }
-
-bool isComponentSafe(unsigned char c) {
-    return isAlnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' ||
-           c == '(' || c == ')';
-}
-
-void appendEscaped(std::string& out, unsigned char c) {
-    out += '%';
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
-}
-
-template <typename IsSafe>
-std::string encodeWith(std::string_view text, IsSafe isSafe) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isSafe(c))
-            out += ch;
-        else
-            appendEscaped(out, c);
-    }
-    return out;
-}
+// What JavaScript's encodeURIComponent leaves as it is: the unreserved
+// characters of RFC 3986 and also ! * ' ( ), which the canvas API's own
+// clients write unencoded.
+constexpr urls::grammar::lut_chars kComponentChars = urls::unreserved_chars + "!*'()";
 
 // A segment of only "." or ".." would be taken as a dot segment and climb
 // the path; encoded dots are one literal segment.
@@ -46,23 +24,16 @@ std::string withoutDotSegment(std::string encoded) {
 
 }  // namespace
 
-std::string encodePathSegment(std::string_view text) { return withoutDotSegment(encodeWith(text, isUnreserved)); }
+std::string encodePathSegment(std::string_view text) {
+    return withoutDotSegment(urls::encode(text, urls::unreserved_chars));
+}
 
-std::string encodeComponent(std::string_view text) { return encodeWith(text, isComponentSafe); }
+std::string encodeComponent(std::string_view text) { return urls::encode(text, kComponentChars); }
 
 std::string encodeQueryComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == ' ')
-            out += '+';
-        else if (isUnreserved(c))
-            out += ch;
-        else
-            appendEscaped(out, c);
-    }
-    return out;
+    urls::encoding_opts plusForSpace;
+    plusForSpace.space_as_plus = true;
+    return urls::encode(text, urls::unreserved_chars, plusForSpace);
 }
 
 namespace api_paths {

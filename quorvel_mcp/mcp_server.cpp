@@ -3,14 +3,11 @@
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/prompt_catalog.hpp"
+#include "quorvel_mcp/prompt.hpp"
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
-#include "quorvel_mcp/tool_catalog.hpp"
-#include "quorvel_mcp/tools/tool_registry.hpp"
+#include "quorvel_mcp/tool_table.hpp"
 #include "quorvel_core/json/text_form.hpp"
-
-#include <algorithm>
 
 namespace quorvel::mcp {
 namespace {
@@ -34,43 +31,10 @@ std::string textAt(const bj::object& holder, std::string_view key) {
     return value ? json::textForm(*value) : std::string();
 }
 
-bj::object toolsList() {
-    bj::array tools;
-    for (const auto& tool : mcpTools()) tools.push_back(tool.toJson());
-    bj::object result;
-    result["tools"] = std::move(tools);
-    return result;
-}
-
-bj::object initializeResult(const std::string& version) {
-    bj::object capabilities;
-    capabilities["tools"] = bj::object();
-    capabilities["resources"] = bj::object{{"subscribe", true}};
-    capabilities["prompts"] = bj::object();
-    bj::object serverInfo;
-    serverInfo["name"] = "quorvel";
-    serverInfo["version"] = version;
-    bj::object result;
-    result["protocolVersion"] = "2024-11-05";
-    result["capabilities"] = std::move(capabilities);
-    result["serverInfo"] = std::move(serverInfo);
-    return result;
-}
-
 bj::object wrapped(std::string_view key, bj::value value) {
     bj::object result;
     result[key] = std::move(value);
     return result;
-}
-
-// The methods answered from fixed data.
-std::optional<bj::object> staticAnswer(const std::string& method, const bj::value& id, const std::string& version) {
-    if (method == "initialize") return jsonrpc::success(id, initializeResult(version));
-    if (method == "ping") return jsonrpc::success(id, bj::object());
-    if (method == "tools/list") return jsonrpc::success(id, toolsList());
-    if (method == "resources/templates/list") return jsonrpc::success(id, wrapped("resourceTemplates", resourceTemplates()));
-    if (method == "prompts/list") return jsonrpc::success(id, wrapped("prompts", mcpPrompts()));
-    return std::nullopt;
 }
 
 bj::object textContent(std::string text) {
@@ -91,6 +55,23 @@ McpServer::McpServer(boost::asio::any_io_executor executor, QuorvelApi& api, Mes
       room_(room),
       pollInterval_(pollInterval) {}
 
+const std::map<std::string, McpServer::Method, std::less<>>& McpServer::methodTable() {
+    static const std::map<std::string, Method, std::less<>> table{
+        {"initialize", &McpServer::initialize},
+        {"ping", &McpServer::ping},
+        {"tools/list", &McpServer::listTools},
+        {"tools/call", &McpServer::answerToolCall},
+        {"resources/list", &McpServer::answerResourceList},
+        {"resources/read", &McpServer::answerResourceRead},
+        {"resources/templates/list", &McpServer::listResourceTemplates},
+        {"resources/subscribe", &McpServer::answerSubscribe},
+        {"resources/unsubscribe", &McpServer::answerUnsubscribe},
+        {"prompts/list", &McpServer::listPrompts},
+        {"prompts/get", &McpServer::answerPromptGet},
+    };
+    return table;
+}
+
 boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::object& message) {
     const bj::value* idValue = message.if_contains("id");
     const bj::value id = idValue ? *idValue : bj::value(nullptr);
@@ -98,61 +79,46 @@ boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::ob
     const std::string method = methodValue && !methodValue->is_null() ? json::textForm(*methodValue) : "";
     if (method.starts_with("notifications/")) co_return std::nullopt;
 
-    if (auto answer = staticAnswer(method, id, version)) co_return answer;
-
+    const auto entry = methodTable().find(method);
+    if (entry == methodTable().end()) {
+        if (id.is_null()) co_return std::nullopt;
+        co_return jsonrpc::error(id, jsonrpc::kMethodNotFound, "нет метода " + method);
+    }
     std::optional<RpcError> failure;
     try {
-        if (method == "tools/call") {
-            const bj::object& params = objectAt(message, "params");
-            bj::object result = co_await answerToolCall(params);
-            co_return jsonrpc::success(id, std::move(result));
-        }
-        if (method == "resources/subscribe" || method == "resources/unsubscribe") {
-            const bj::object& params = objectAt(message, "params");
-            bj::object result = co_await answerSubscription(method, params);
-            co_return jsonrpc::success(id, std::move(result));
-        }
-        if (method == "resources/list") {
-            try {
-                bj::array resources = co_await listResources();
-                co_return jsonrpc::success(id, wrapped("resources", std::move(resources)));
-            } catch (...) {
-                failure = RpcError{jsonrpc::kServerError, "ресурсы: " + failureText(std::current_exception())};
-            }
-        } else if (method == "resources/read") {
-            const bj::object& params = objectAt(message, "params");
-            try {
-                const std::string uri = textAt(params, "uri");
-                bj::object content = co_await readResource(uri);
-                co_return jsonrpc::success(id, wrapped("contents", bj::array{std::move(content)}));
-            } catch (const McpError& error) {
-                failure = RpcError{jsonrpc::kResourceError, error.what()};
-            } catch (...) {
-                failure = RpcError{jsonrpc::kServerError, "ресурс: " + failureText(std::current_exception())};
-            }
-        } else if (method == "prompts/get") {
-            const bj::object& params = objectAt(message, "params");
-            const bj::object& arguments = objectAt(params, "arguments");
-            try {
-                const std::string name = textAt(params, "name");
-                bj::object result = co_await getPrompt(name, arguments);
-                co_return jsonrpc::success(id, std::move(result));
-            } catch (const McpError& error) {
-                failure = RpcError{jsonrpc::kInvalidParams, error.what()};
-            } catch (...) {
-                failure = RpcError{jsonrpc::kServerError, "подсказка: " + failureText(std::current_exception())};
-            }
-        } else {
-            if (id.is_null()) co_return std::nullopt;
-            failure = RpcError{jsonrpc::kMethodNotFound, "нет метода " + method};
-        }
+        bj::object result = co_await (this->*entry->second)(message);
+        co_return jsonrpc::success(id, std::move(result));
     } catch (const RpcError& error) {
         failure = error;
     }
     co_return jsonrpc::error(id, failure->code, std::move(failure->message));
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& params) {
+boost::asio::awaitable<bj::object> McpServer::initialize(const bj::object&) {
+    bj::object capabilities;
+    capabilities["tools"] = bj::object();
+    capabilities["resources"] = bj::object{{"subscribe", true}};
+    capabilities["prompts"] = bj::object();
+    bj::object serverInfo;
+    serverInfo["name"] = "quorvel";
+    serverInfo["version"] = version;
+    bj::object result;
+    result["protocolVersion"] = "2024-11-05";
+    result["capabilities"] = std::move(capabilities);
+    result["serverInfo"] = std::move(serverInfo);
+    co_return result;
+}
+
+boost::asio::awaitable<bj::object> McpServer::ping(const bj::object&) { co_return bj::object(); }
+
+boost::asio::awaitable<bj::object> McpServer::listTools(const bj::object&) {
+    bj::array tools;
+    for (const McpTool& tool : mcpTools()) tools.push_back(tool.toJson());
+    co_return wrapped("tools", std::move(tools));
+}
+
+boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& message) {
+    const bj::object& params = objectAt(message, "params");
     const std::string name = textAt(params, "name");
     const bj::object& arguments = objectAt(params, "arguments");
     std::string text;
@@ -172,24 +138,85 @@ boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& p
     co_return result;
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerSubscription(std::string_view method, const bj::object& params) {
-    std::string uri = textAt(params, "uri");
+boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object& arguments) {
+    const McpTool* tool = findTool(name);
+    if (!tool) throw McpError("нет инструмента " + std::string(name));
+    ToolContext context = toolContext();
+    co_return co_await tool->handler(context, arguments);
+}
+
+boost::asio::awaitable<bj::object> McpServer::answerResourceList(const bj::object&) {
+    std::optional<RpcError> failure;
+    try {
+        bj::array resources = co_await listResources();
+        co_return wrapped("resources", std::move(resources));
+    } catch (...) {
+        failure = RpcError{jsonrpc::kServerError, "ресурсы: " + failureText(std::current_exception())};
+    }
+    throw *failure;
+}
+
+boost::asio::awaitable<bj::object> McpServer::answerResourceRead(const bj::object& message) {
+    const bj::object& params = objectAt(message, "params");
+    std::optional<RpcError> failure;
+    try {
+        const std::string uri = textAt(params, "uri");
+        bj::array contents;
+        contents.push_back(co_await readResource(uri));
+        co_return wrapped("contents", std::move(contents));
+    } catch (const McpError& error) {
+        failure = RpcError{jsonrpc::kResourceError, error.what()};
+    } catch (...) {
+        failure = RpcError{jsonrpc::kServerError, "ресурс: " + failureText(std::current_exception())};
+    }
+    throw *failure;
+}
+
+boost::asio::awaitable<bj::object> McpServer::listResourceTemplates(const bj::object&) {
+    co_return wrapped("resourceTemplates", resourceTemplates());
+}
+
+boost::asio::awaitable<bj::object> McpServer::answerSubscribe(const bj::object& message) {
+    const std::string uri = textAt(objectAt(message, "params"), "uri");
     std::optional<ResourceUri> parsed = parseResourceUri(uri);
     if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
-    std::string ws = std::move(parsed->ws);
-    if (method == "resources/subscribe")
-        co_await subscribe(std::move(uri), std::move(ws));
-    else
-        unsubscribe(uri, ws);
+    co_await subscribe(uri, std::move(parsed->ws));
     co_return bj::object();
 }
 
-boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object& arguments) {
-    const auto tool = toolTable().find(name);
-    if (tool == toolTable().end()) throw McpError("нет инструмента " + std::string(name));
-    ToolContext context{api_, bundles_};
-    co_return co_await tool->second(context, arguments);
+boost::asio::awaitable<bj::object> McpServer::answerUnsubscribe(const bj::object& message) {
+    const std::string uri = textAt(objectAt(message, "params"), "uri");
+    std::optional<ResourceUri> parsed = parseResourceUri(uri);
+    if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
+    unsubscribe(uri, parsed->ws);
+    co_return bj::object();
 }
 
+boost::asio::awaitable<bj::object> McpServer::listPrompts(const bj::object&) {
+    bj::array prompts;
+    for (const McpPrompt& prompt : mcpPrompts()) prompts.push_back(prompt.toJson());
+    co_return wrapped("prompts", std::move(prompts));
+}
+
+boost::asio::awaitable<bj::object> McpServer::answerPromptGet(const bj::object& message) {
+    const bj::object& params = objectAt(message, "params");
+    const bj::object& arguments = objectAt(params, "arguments");
+    std::optional<RpcError> failure;
+    try {
+        co_return co_await getPrompt(textAt(params, "name"), arguments);
+    } catch (const McpError& error) {
+        failure = RpcError{jsonrpc::kInvalidParams, error.what()};
+    } catch (...) {
+        failure = RpcError{jsonrpc::kServerError, "подсказка: " + failureText(std::current_exception())};
+    }
+    throw *failure;
+}
+
+boost::asio::awaitable<bj::object> McpServer::getPrompt(std::string_view name, const bj::object& arguments) {
+    const McpPrompt* prompt = findPrompt(name);
+    if (!prompt) throw McpError("нет подсказки " + std::string(name));
+    ToolContext context = toolContext();
+    co_return co_await prompt->build(context, PromptArguments(name, arguments));
+}
 
 }  // namespace quorvel::mcp

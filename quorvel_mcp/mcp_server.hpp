@@ -2,7 +2,8 @@
 
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "quorvel_mcp/room_watcher.hpp"
-#include "quorvel_mcp/tools/bundle_access.hpp"
+#include "quorvel_mcp/tool.hpp"
+#include "quorvel_mcp/workspace/bundle_access.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
@@ -49,16 +50,31 @@ public:
 
     const std::string version = "0.1.0";
 
+    // One method of the dispatch table: takes the whole request and yields
+    // the result, or throws jsonrpc::RpcError for the error answer.
+    using Method = boost::asio::awaitable<boost::json::object> (McpServer::*)(const boost::json::object& message);
+
 private:
-    boost::asio::awaitable<boost::json::object> answerToolCall(const boost::json::object& params);
-    boost::asio::awaitable<boost::json::object> answerSubscription(std::string_view method,
-                                                                   const boost::json::object& params);
+    boost::asio::awaitable<boost::json::object> initialize(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> ping(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> listTools(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerToolCall(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerResourceList(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerResourceRead(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> listResourceTemplates(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerSubscribe(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerUnsubscribe(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> listPrompts(const boost::json::object& message);
+    boost::asio::awaitable<boost::json::object> answerPromptGet(const boost::json::object& message);
+
+    static const std::map<std::string, Method, std::less<>>& methodTable();
+    ToolContext toolContext() { return ToolContext{api_, bundles_}; }
 
     boost::asio::awaitable<void> subscribe(std::string uri, std::string ws);
     void unsubscribe(const std::string& uri, const std::string& ws);
-    boost::asio::awaitable<void> _watch(std::string ws);
-    void _ensurePoll();
-    boost::asio::awaitable<void> _pollOnce();
+    boost::asio::awaitable<void> watch(std::string ws);
+    void ensurePoll();
+    boost::asio::awaitable<void> pollOnce();
     boost::asio::awaitable<void> pollTicks(std::shared_ptr<boost::asio::steady_timer> timer);
     std::vector<std::string> polledWorkspaces() const;
     void startPollPass();

@@ -1,39 +1,18 @@
 // Prompts: ready-made user messages for common tasks, two of them carrying
 // live workspace data.
-#include "quorvel_mcp/mcp_server.hpp"
+#include "quorvel_mcp/prompt.hpp"
 
 #include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/trim.hpp"
+
+#include <algorithm>
 
 namespace quorvel::mcp {
 namespace {
 
 namespace bj = boost::json;
-
-// The trimmed text form of an argument; absent and null read as empty.
-std::string optionalArgument(const bj::object& arguments, std::string_view name) {
-    const bj::value* value = arguments.if_contains(name);
-    if (!value || value->is_null()) return "";
-    return std::string(text::trimmed(json::textForm(*value)));
-}
-
-class PromptArguments {
-public:
-    PromptArguments(std::string_view prompt, const bj::object& arguments) : prompt_(prompt), arguments_(arguments) {}
-
-    std::string need(std::string_view name) const {
-        std::string value = optionalArgument(arguments_, name);
-        if (value.empty())
-            throw McpError("подсказке " + std::string(prompt_) + " нужен аргумент " + std::string(name));
-        return value;
-    }
-    std::string optional(std::string_view name) const { return optionalArgument(arguments_, name); }
-
-private:
-    std::string_view prompt_;
-    const bj::object& arguments_;
-};
 
 bj::object promptResult(std::string description, std::string text) {
     bj::object content;
@@ -48,7 +27,7 @@ bj::object promptResult(std::string description, std::string text) {
     return result;
 }
 
-bj::object codeSchemaPrompt(const PromptArguments& args) {
+boost::asio::awaitable<bj::object> codeSchemaPrompt(ToolContext&, const PromptArguments& args) {
     const std::string ws = args.need("ws");
     const std::string agent = args.need("agent");
     const std::string mount = args.need("mount");
@@ -60,39 +39,88 @@ bj::object codeSchemaPrompt(const PromptArguments& args) {
                        ". Затем прочитай ресурс quorvel://" + ws +
                        " (или get_scene с typeId code-class) и перескажи структуру: файлы, главные классы, кто от "
                        "кого наследуется, что импортирует что. Отметь, что выглядит лишним или запутанным.";
-    return promptResult("Схема кода " + agent + "/" + mount + "/" + path + " на холст " + ws, std::move(text));
+    co_return promptResult("Схема кода " + agent + "/" + mount + "/" + path + " на холст " + ws, std::move(text));
+}
+
+boost::asio::awaitable<bj::object> extendScreenPrompt(ToolContext& context, const PromptArguments& args) {
+    const std::string ws = args.need("ws");
+    const std::string key = args.need("key");
+    const std::string task = args.need("task");
+    const std::string sample = co_await tools::nodeRecordText(context, ws, key);
+    co_return promptResult(
+        "Дописать по образцу " + key,
+        "Узел-образец на холсте " + ws + " (JSON записи бандла):\n" + sample + "\n\nЗадача: " + task +
+            ". Добавь рядом инструментами add_node/add_edge такие же по типу и стилю узлы (те же typeId и ключи "
+            "values, координаты правее образца с шагом по его ширине + 40), свяжи рёбрами как у образца. В "
+            "конце перечисли созданные ключи.");
+}
+
+// As many scene lines as the review shows.
+constexpr double kReviewLines = 400;
+
+boost::asio::awaitable<bj::object> reviewScenePrompt(ToolContext& context, const PromptArguments& args) {
+    const std::string ws = args.need("ws");
+    // A named selection: g++ 12 destroys a braced temporary handed to a coroutine twice.
+    scene_text::SceneSelection selection{.limit = kReviewLines};
+    const std::string scene = co_await tools::sceneText(context, ws, std::move(selection));
+    co_return promptResult(
+        "Обзор сцены " + ws,
+        "Сцена воркспейса " + ws + ":\n" + scene +
+            "\n\nЭто холст проекта в quorvel (текст → задачи → макеты → код → БД → сборка). Скажи, какие этапы "
+            "уже есть, чего не хватает для полного цикла и какие узлы (типы из инструмента types) стоит "
+            "добавить. Не добавляй ничего сам — только предложи.");
+}
+
+// The trimmed text form of an argument; absent and null read as empty.
+std::string optionalArgument(const bj::object& arguments, std::string_view name) {
+    const bj::value* value = arguments.if_contains(name);
+    if (!value || value->is_null()) return "";
+    return std::string(text::trimmed(json::textForm(*value)));
 }
 
 }  // namespace
 
-boost::asio::awaitable<bj::object> McpServer::getPrompt(std::string_view name, const bj::object& arguments) {
-    const PromptArguments args(name, arguments);
-    if (name == "code_schema") co_return codeSchemaPrompt(args);
-    if (name == "extend_screen") {
-        const std::string ws = args.need("ws");
-        const std::string key = args.need("key");
-        const std::string task = args.need("task");
-        const bj::object request{{"ws", ws}, {"key", key}};
-        const std::string sample = co_await callTool(std::string_view("get_node"), request);
-        co_return promptResult(
-            "Дописать по образцу " + key,
-            "Узел-образец на холсте " + ws + " (JSON записи бандла):\n" + sample + "\n\nЗадача: " + task +
-                ". Добавь рядом инструментами add_node/add_edge такие же по типу и стилю узлы (те же typeId и ключи "
-                "values, координаты правее образца с шагом по его ширине + 40), свяжи рёбрами как у образца. В "
-                "конце перечисли созданные ключи.");
+std::string PromptArguments::need(std::string_view name) const {
+    std::string value = optionalArgument(arguments_, name);
+    if (value.empty()) throw McpError("подсказке " + std::string(prompt_) + " нужен аргумент " + std::string(name));
+    return value;
+}
+
+std::string PromptArguments::optional(std::string_view name) const { return optionalArgument(arguments_, name); }
+
+bj::object McpPrompt::toJson() const {
+    bj::object out;
+    out["name"] = name;
+    out["description"] = description;
+    bj::array& list = out["arguments"].emplace_array();
+    for (const auto& [argument, required] : arguments) {
+        bj::object entry;
+        entry["name"] = argument;
+        if (required) entry["required"] = true;
+        list.push_back(std::move(entry));
     }
-    if (name == "review_scene") {
-        const std::string ws = args.need("ws");
-        const bj::object request{{"ws", ws}, {"limit", 400}};
-        const std::string scene = co_await callTool(std::string_view("get_scene"), request);
-        co_return promptResult(
-            "Обзор сцены " + ws,
-            "Сцена воркспейса " + ws + ":\n" + scene +
-                "\n\nЭто холст проекта в quorvel (текст → задачи → макеты → код → БД → сборка). Скажи, какие этапы "
-                "уже есть, чего не хватает для полного цикла и какие узлы (типы из инструмента types) стоит "
-                "добавить. Не добавляй ничего сам — только предложи.");
-    }
-    throw McpError("нет подсказки " + std::string(name));
+    return out;
+}
+
+const std::vector<McpPrompt>& mcpPrompts() {
+    static const std::vector<McpPrompt> prompts{
+        {"code_schema", "Разобрать каталог проекта в схему кода на холсте и пересказать структуру.",
+         {{"ws", true}, {"agent", true}, {"mount", true}, {"path", false}, {"lang", false}}, &codeSchemaPrompt},
+        {"extend_screen",
+         "Дописать экран/группу по образцу: взять узел-образец и добавить рядом такие же карточки под новую задачу.",
+         {{"ws", true}, {"key", true}, {"task", true}}, &extendScreenPrompt},
+        {"review_scene",
+         "Прочитать сцену и предложить, чего не хватает для полного цикла (задачи, код, БД, сборка).",
+         {{"ws", true}}, &reviewScenePrompt},
+    };
+    return prompts;
+}
+
+const McpPrompt* findPrompt(std::string_view name) {
+    const auto& prompts = mcpPrompts();
+    const auto found =
+        std::find_if(prompts.begin(), prompts.end(), [&](const McpPrompt& prompt) { return prompt.name == name; });
+    return found == prompts.end() ? nullptr : &*found;
 }
 
 }  // namespace quorvel::mcp

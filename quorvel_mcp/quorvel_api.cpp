@@ -37,7 +37,7 @@ boost::asio::awaitable<ApiResult> QuorvelApi::call(std::string_view method, std:
     const std::string* payload = encoded ? &*encoded : nullptr;
 
     ApiBodyDecoder decoder;
-    const int status = co_await _send(method, path, payload, decoder);
+    const int status = co_await send(method, path, payload, decoder);
     auto decoded = decoder.finish();
     co_return ApiResult{status, std::move(decoded)};
 }
@@ -45,21 +45,21 @@ boost::asio::awaitable<ApiResult> QuorvelApi::call(std::string_view method, std:
 boost::asio::awaitable<RawAnswer> QuorvelApi::getRaw(std::string path) {
     RawAnswer answer;
     RawSink sink(answer);
-    co_await _send(std::string_view("GET"), path, nullptr, sink);
+    co_await send(std::string_view("GET"), path, nullptr, sink);
     co_return answer;
 }
 
-boost::asio::awaitable<int> QuorvelApi::_send(std::string_view method, const std::string& path,
+boost::asio::awaitable<int> QuorvelApi::send(std::string_view method, const std::string& path,
                                               const std::string* body, net::BodySink& sink) {
-    int status = co_await _http(method, path, body, sink);
+    int status = co_await sendOnce(method, path, body, sink);
     if (status == 401 && tokens_.hasAppToken()) {
         tokens_.invalidate();
-        status = co_await _http(method, path, body, sink);
+        status = co_await sendOnce(method, path, body, sink);
     }
     co_return status;
 }
 
-boost::asio::awaitable<int> QuorvelApi::_http(std::string_view method, const std::string& path,
+boost::asio::awaitable<int> QuorvelApi::sendOnce(std::string_view method, const std::string& path,
                                               const std::string* body, net::BodySink& sink) {
     const std::optional<std::string> token = co_await tokens_.get();
     net::HttpRequest request;

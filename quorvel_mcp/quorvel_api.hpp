@@ -48,9 +48,9 @@ public:
 
 private:
     // One request, repeated once with a new token after a 401 where one can be had.
-    boost::asio::awaitable<int> _send(std::string_view method, const std::string& path, const std::string* body,
+    boost::asio::awaitable<int> send(std::string_view method, const std::string& path, const std::string* body,
                                       net::BodySink& sink);
-    boost::asio::awaitable<int> _http(std::string_view method, const std::string& path, const std::string* body,
+    boost::asio::awaitable<int> sendOnce(std::string_view method, const std::string& path, const std::string* body,
                                       net::BodySink& sink);
 
     net::Origin origin_;

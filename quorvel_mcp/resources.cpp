@@ -5,8 +5,10 @@
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/scene_text/value_text.hpp"
 
 namespace quorvel::mcp {
 namespace {
@@ -21,7 +23,8 @@ bj::object contentObject(const std::string& uri, const char* mimeType, std::stri
     return content;
 }
 
-bool isPresent(const bj::value* value) { return value && !value->is_null(); }
+// As many scene lines as the scene resource shows.
+constexpr double kSceneLines = 1000;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources() {
         if (!workspace) continue;
         const std::string name = json::textFormOf(*workspace, "name");
         const bj::value* title = workspace->if_contains("title");
-        const std::string shown = isPresent(title) ? json::textForm(*title) : name;
+        const std::string shown = scene_text::isPresent(title) ? json::textForm(*title) : name;
         const std::string uri = workspaceUri(name);
 
         bj::object scene;
@@ -59,23 +62,28 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
     const auto parsed = parseResourceUri(uri);
     if (!parsed) throw McpError("не наш ресурс: " + uri);
     const auto& segments = parsed->segments;
-    const bj::string ws(parsed->ws);
+    const std::string& ws = parsed->ws;
+    ToolContext context = toolContext();
 
     if (segments.empty()) {
-        bj::object arguments{{"ws", ws}, {"limit", 1000}};
-        std::string text = co_await callTool(std::string_view("get_scene"), arguments);
+        // A named selection: g++ 12 destroys a braced temporary handed to a
+        // coroutine twice.
+        scene_text::SceneSelection selection{.limit = kSceneLines};
+        std::string text = co_await tools::sceneText(context, ws, std::move(selection));
         co_return contentObject(uri, "text/plain", std::move(text));
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
-        std::string text = co_await bundles_._bundleText(parsed->ws);
+        std::string text = co_await bundles_.bundleText(ws);
         co_return contentObject(uri, "application/json", std::move(text));
     }
     if (segments.size() >= 2 && segments[0] == "node") {
-        bj::object arguments{{"ws", ws}, {"key", segments[1]}};
-        const bool wantsText = segments.size() == 3 && segments[2] == "text";
-        const std::string_view tool = wantsText ? "node_text" : "get_node";
-        std::string text = co_await callTool(tool, arguments);
-        co_return contentObject(uri, wantsText ? "text/plain" : "application/json", std::move(text));
+        const std::string& key = segments[1];
+        if (segments.size() == 3 && segments[2] == "text") {
+            std::string text = co_await tools::nodeOwnText(context, ws, key, "");
+            co_return contentObject(uri, "text/plain", std::move(text));
+        }
+        std::string text = co_await tools::nodeRecordText(context, ws, key);
+        co_return contentObject(uri, "application/json", std::move(text));
     }
     throw McpError("не наш ресурс: " + uri);
 }

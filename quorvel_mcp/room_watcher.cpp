@@ -3,7 +3,7 @@
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/net/websocket_client.hpp"
 #include "quorvel_mcp/room_frame.hpp"
-#include "quorvel_mcp/url_mask.hpp"
+#include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -59,7 +59,7 @@ struct RoomWatcher::Pending {
 RoomWatcher::RoomWatcher(asio::any_io_executor executor, boost::urls::url baseUrl, LogFunction log,
                          ChangeFunction onChange, TokenSource& tokens, RoomTimings timings)
     : executor_(std::move(executor)),
-      wsUri_(roomUrlOf(std::move(baseUrl))),
+      roomUrl_(roomUrlOf(std::move(baseUrl))),
       log_(std::move(log)),
       onChange_(std::move(onChange)),
       tokens_(tokens),
@@ -73,21 +73,21 @@ bool RoomWatcher::isWanted(const std::string& ws) const {
 
 asio::awaitable<bool> RoomWatcher::watch(std::string ws) {
     if (!isWanted(ws)) wanted_.push_back(ws);
-    const bool connected = co_await _ensureSocket();
+    const bool connected = co_await ensureSocket();
     if (!connected) co_return false;
-    co_return co_await _sub(std::move(ws));
+    co_return co_await subscribeInRoom(std::move(ws));
 }
 
-asio::awaitable<bool> RoomWatcher::_ensureSocket() {
+asio::awaitable<bool> RoomWatcher::ensureSocket() {
     if (socket_) co_return true;
     Connection connection;
     std::optional<std::string> token;
     try {
         token = co_await tokens_.get();
-        connection = co_await net::WebSocketConnection::connect(wsUri_, timings_.connectTimeout);
+        connection = co_await net::WebSocketConnection::connect(roomUrl_, timings_.connectTimeout);
     } catch (...) {
-        log_("mcp room: не подключилось к " + maskedUrl(wsUri_.buffer()) + ": " + failureText(std::current_exception()));
-        _scheduleReconnect();
+        log_("mcp room: не подключилось к " + net::maskedUrl(roomUrl_.buffer()) + ": " + failureText(std::current_exception()));
+        scheduleReconnect();
         co_return false;
     }
     if (closed_) {
@@ -104,17 +104,17 @@ asio::awaitable<bool> RoomWatcher::_ensureSocket() {
     asio::co_spawn(executor_, readLoop(connection), asio::detached);
     if (token && !token->empty()) {
         std::string auth = authMessage(*token);
-        co_await _send(std::move(auth));
+        co_await sendFrame(std::move(auth));
     }
     co_return true;
 }
 
-asio::awaitable<bool> RoomWatcher::_sub(std::string ws) {
+asio::awaitable<bool> RoomWatcher::subscribeInRoom(std::string ws) {
     auto pending = std::make_shared<Pending>(executor_);
     pending->timer.expires_after(timings_.subscribeTimeout);
     waiters_[ws].push_back(pending);
     std::string sub = subMessage(ws);
-    co_await _send(std::move(sub));
+    co_await sendFrame(std::move(sub));
     bool cancelled = false;
     if (!pending->result) co_await waitOn(pending->timer, cancelled);
     if (pending->result) co_return *pending->result;
@@ -123,7 +123,7 @@ asio::awaitable<bool> RoomWatcher::_sub(std::string ws) {
     co_return false;
 }
 
-asio::awaitable<void> RoomWatcher::_send(std::string text) {
+asio::awaitable<void> RoomWatcher::sendFrame(std::string text) {
     if (!socket_) co_return;
     const Connection connection = socket_;
     try {
@@ -137,12 +137,12 @@ asio::awaitable<void> RoomWatcher::readLoop(Connection connection) {
     for (;;) {
         std::optional<std::string> frame = co_await connection->read();
         if (!frame) break;
-        _onMessage(*frame);
+        onMessage(*frame);
     }
-    _onClosed(connection);
+    onClosed(connection);
 }
 
-void RoomWatcher::_onMessage(const std::string& frame) {
+void RoomWatcher::onMessage(const std::string& frame) {
     const RoomFrame message = readRoomFrame(frame);
     const std::string& ws = message.ws;
     switch (message.kind) {
@@ -194,14 +194,14 @@ void RoomWatcher::cancelDebounce(const std::string& ws) {
     debounceTimers_.erase(found);
 }
 
-void RoomWatcher::_onClosed(const Connection& connection) {
+void RoomWatcher::onClosed(const Connection& connection) {
     if (socket_ != connection) return;  // an old connection, already replaced or dropped
     socket_.reset();
     if (closed_ || wanted_.empty()) return;
-    _scheduleReconnect();
+    scheduleReconnect();
 }
 
-void RoomWatcher::_scheduleReconnect() {
+void RoomWatcher::scheduleReconnect() {
     if (closed_ || reconnectTimer_ || wanted_.empty()) return;
     const int delay = backoffSeconds_;
     backoffSeconds_ = std::clamp(backoffSeconds_ * 2, kMinBackoffSeconds, kMaxBackoffSeconds);
@@ -215,10 +215,10 @@ asio::awaitable<void> RoomWatcher::reconnectAfter(std::shared_ptr<asio::steady_t
     if (cancelled || reconnectTimer_ != timer) co_return;
     reconnectTimer_.reset();
     if (closed_ || wanted_.empty()) co_return;
-    const bool connected = co_await _ensureSocket();
+    const bool connected = co_await ensureSocket();
     if (!connected) co_return;
     for (const std::string& ws : std::vector<std::string>(wanted_))
-        asio::co_spawn(executor_, _sub(ws), asio::detached);
+        asio::co_spawn(executor_, subscribeInRoom(ws), asio::detached);
 }
 
 asio::awaitable<void> RoomWatcher::unwatch(std::string ws) {
@@ -226,7 +226,7 @@ asio::awaitable<void> RoomWatcher::unwatch(std::string ws) {
     cancelDebounce(ws);
     if (socket_) {
         std::string unsub = unsubMessage(ws);
-        co_await _send(std::move(unsub));
+        co_await sendFrame(std::move(unsub));
     }
     if (!wanted_.empty() || !socket_) co_return;
     const Connection connection = std::move(socket_);

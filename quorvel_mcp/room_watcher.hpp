@@ -50,28 +50,28 @@ public:
     boost::asio::awaitable<void> close();
 
     // The room's URL: the base URL with scheme "ws" (or "wss" for https) and path "/ws".
-    const boost::urls::url& wsUri() const { return wsUri_; }
+    const boost::urls::url& roomUrl() const { return roomUrl_; }
     void setOnChange(ChangeFunction onChange) { onChange_ = std::move(onChange); }
 
 private:
     struct Pending;
     using Connection = std::shared_ptr<net::WebSocketConnection>;
 
-    boost::asio::awaitable<bool> _ensureSocket();
-    boost::asio::awaitable<bool> _sub(std::string ws);
-    boost::asio::awaitable<void> _send(std::string message);
+    boost::asio::awaitable<bool> ensureSocket();
+    boost::asio::awaitable<bool> subscribeInRoom(std::string ws);
+    boost::asio::awaitable<void> sendFrame(std::string message);
     boost::asio::awaitable<void> readLoop(Connection connection);
     boost::asio::awaitable<void> reconnectAfter(std::shared_ptr<boost::asio::steady_timer> timer);
     boost::asio::awaitable<void> settle(std::string ws, std::shared_ptr<boost::asio::steady_timer> timer);
-    void _onMessage(const std::string& frame);
-    void _onClosed(const Connection& connection);
-    void _scheduleReconnect();
+    void onMessage(const std::string& frame);
+    void onClosed(const Connection& connection);
+    void scheduleReconnect();
     void completeWaiters(const std::string& ws, bool result);
     void cancelDebounce(const std::string& ws);
     bool isWanted(const std::string& ws) const;
 
     boost::asio::any_io_executor executor_;
-    boost::urls::url wsUri_;
+    boost::urls::url roomUrl_;
     LogFunction log_;
     ChangeFunction onChange_;
     TokenSource& tokens_;

@@ -50,7 +50,7 @@ std::size_t fingerprintOf(const bj::object& bundle) {
 
 asio::awaitable<void> McpServer::subscribe(std::string uri, std::string ws) {
     if (std::find(subscribed_.begin(), subscribed_.end(), uri) == subscribed_.end()) subscribed_.push_back(uri);
-    co_await _watch(std::move(ws));
+    co_await watch(std::move(ws));
 }
 
 void McpServer::unsubscribe(const std::string& uri, const std::string& ws) {
@@ -61,24 +61,24 @@ void McpServer::unsubscribe(const std::string& uri, const std::string& ws) {
         roomWorkspaces_.erase(ws);
         asio::co_spawn(executor_, room_.unwatch(ws), asio::detached);
     }
-    _ensurePoll();
+    ensurePoll();
 }
 
-asio::awaitable<void> McpServer::_watch(std::string ws) {
+asio::awaitable<void> McpServer::watch(std::string ws) {
     if (roomWorkspaces_.contains(ws)) {
         startPollPass();
-        _ensurePoll();
+        ensurePoll();
         co_return;
     }
     const bool watched = co_await room_.watch(ws);
     if (watched) {
         roomWorkspaces_.insert(ws);
-        _ensurePoll();
+        ensurePoll();
         co_return;
     }
     // The first pass takes the fingerprint, so the next tick can see a change.
     startPollPass();
-    _ensurePoll();
+    ensurePoll();
 }
 
 std::vector<std::string> McpServer::polledWorkspaces() const {
@@ -93,10 +93,10 @@ std::vector<std::string> McpServer::polledWorkspaces() const {
 
 void McpServer::startPollPass() {
     if (disposed_) return;
-    asio::co_spawn(executor_, _pollOnce(), asio::detached);
+    asio::co_spawn(executor_, pollOnce(), asio::detached);
 }
 
-void McpServer::_ensurePoll() {
+void McpServer::ensurePoll() {
     if (polledWorkspaces().empty() || disposed_) {
         if (pollTimer_) pollTimer_->cancel();
         pollTimer_.reset();
@@ -117,7 +117,7 @@ asio::awaitable<void> McpServer::pollTicks(std::shared_ptr<asio::steady_timer> t
     }
 }
 
-asio::awaitable<void> McpServer::_pollOnce() {
+asio::awaitable<void> McpServer::pollOnce() {
     for (const std::string& ws : polledWorkspaces()) {
         std::optional<std::size_t> fingerprint;
         try {

@@ -48,7 +48,7 @@ boost::asio::awaitable<std::optional<std::string>> TokenSource::get() {
     const std::int64_t now = nowSeconds();
     if (cachedToken_ && now < expiresAt_ - kRenewBeforeSeconds) co_return cachedToken_;
 
-    const net::HttpResponse answer = co_await _exchange();
+    const net::HttpResponse answer = co_await exchangeToken();
     bj::value parsed;
     const bool isJson = json::tryParseJson(answer.body, parsed);
     const bj::object* object = isJson ? parsed.if_object() : nullptr;
@@ -67,7 +67,7 @@ void TokenSource::adopt(std::string token, std::int64_t expiresAt) {
     expiresAt_ = expiresAt;
 }
 
-boost::asio::awaitable<net::HttpResponse> TokenSource::_exchange() {
+boost::asio::awaitable<net::HttpResponse> TokenSource::exchangeToken() {
     net::HttpRequest request;
     request.method = "GET";
     request.target = api_paths::wsToken();

@@ -25,7 +25,7 @@ public:
 
 private:
     TokenSource() = default;
-    boost::asio::awaitable<net::HttpResponse> _exchange();
+    boost::asio::awaitable<net::HttpResponse> exchangeToken();
     void adopt(std::string token, std::int64_t expiresAt);
 
     std::optional<net::Origin> origin_;

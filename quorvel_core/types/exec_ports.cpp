@@ -117,7 +117,7 @@ bool hasExecPort(const NodeType* type, std::string_view port, const bj::object& 
     return execPorts != nullptr && isTrue(*execPorts, "input");
 }
 
-bj::array _execPortMaps(const std::vector<ExecPortDef>& ports) {
+bj::array detail::execPortMaps(const std::vector<ExecPortDef>& ports) {
     bj::array maps;
     for (const ExecPortDef& port : ports) {
         const std::optional<std::string> name = port.name();

@@ -55,6 +55,8 @@ bool hasExecPort(const NodeType* type, std::string_view port, const boost::json:
 
 // Port documents for an `execPorts.output` list: each exactly {id, name}, in
 // order; a port without a name gets a null name.
-boost::json::array _execPortMaps(const std::vector<ExecPortDef>& ports);
+namespace detail {
+boost::json::array execPortMaps(const std::vector<ExecPortDef>& ports);
+}  // namespace detail
 
 }  // namespace quorvel::types

@@ -75,7 +75,7 @@ std::vector<bj::object> pluginActionFieldsUnion() { return pluginFieldsUnion(plu
 
 std::vector<bj::object> pluginSourceFieldsUnion() { return pluginFieldsUnion(pluginSourceKindFields()); }
 
-std::optional<std::set<std::string>> _pluginFieldOwners(const KindFieldTable& table, std::string_view fieldId) {
+std::optional<std::set<std::string>> detail::pluginFieldOwners(const KindFieldTable& table, std::string_view fieldId) {
     std::set<std::string> owners;
     for (const KindFields& entry : table) {
         for (const bj::object& field : entry.fields) {

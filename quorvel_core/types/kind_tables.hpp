@@ -46,6 +46,8 @@ std::vector<boost::json::object> pluginSourceFieldsUnion();
 
 // The kinds whose field list has a field with this id (by text form), or
 // none when no kind has one; never an empty set.
-std::optional<std::set<std::string>> _pluginFieldOwners(const KindFieldTable& table, std::string_view fieldId);
+namespace detail {
+std::optional<std::set<std::string>> pluginFieldOwners(const KindFieldTable& table, std::string_view fieldId);
+}  // namespace detail
 
 }  // namespace quorvel::types

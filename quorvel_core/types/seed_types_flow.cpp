@@ -19,7 +19,7 @@ namespace {
 constexpr int kSequenceSteps = 2;
 
 bj::object portsWithOutputs(const std::vector<ExecPortDef>& outputs) {
-    return {{"input", true}, {"output", _execPortMaps(outputs)}};
+    return {{"input", true}, {"output", detail::execPortMaps(outputs)}};
 }
 
 Field loopNameField(std::string_view defaultLoop) {

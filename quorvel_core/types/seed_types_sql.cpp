@@ -21,26 +21,26 @@ constexpr Look kSqlLook{"#0f2028", "#38bdf8", "#0c5a80", "#e7f7ff", 8};
 
 constexpr std::array<std::string_view, 8> kQueryParams{"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"};
 
-Field _sqlDialectField() {
+Field sqlDialectField() {
     return Field("dialect", "диалект", "string")
         .config()
         .options({"sqlite", "mysql", "pgsql", "plain"})
         .defaultValue("sqlite");
 }
 
-Field _sqlOutFields() { return Field("value", "sql", "text"); }
+Field sqlOutFields() { return Field("value", "sql", "text"); }
 
 // The composing cards differ only in their own fields; all end with the
 // dialect, the SQL text and the outcome.
-bj::object _sqlType(std::string_view id, std::string_view name, std::string_view compute,
+bj::object sqlType(std::string_view id, std::string_view name, std::string_view compute,
                     const std::vector<Field>& fields) {
     return SeedType(id, name, kSqlLook)
         .valueSource()
         .compute(compute)
         .outputField("value")
         .fields(fields)
-        .field(_sqlDialectField())
-        .field(_sqlOutFields())
+        .field(sqlDialectField())
+        .field(sqlOutFields())
         .fields(outcomePair())
         .build();
 }
@@ -54,7 +54,7 @@ Field aliasField() { return Field("alias", "string").sparse(); }
 }  // namespace
 
 bj::object sqlSelectType() {
-    return _sqlType("sql-select", "SQL Select", "sql-select",
+    return sqlType("sql-select", "SQL Select", "sql-select",
                     {
                         tableField(),
                         aliasField(),
@@ -72,7 +72,7 @@ bj::object sqlSelectType() {
 }
 
 bj::object sqlWhereType() {
-    return _sqlType("sql-where", "SQL Where", "sql-where",
+    return sqlType("sql-where", "SQL Where", "sql-where",
                     {
                         Field("expr", "условие текстом", "text").sparse().acceptsAny(),
                         Field("column", "string").acceptsAny(),
@@ -89,7 +89,7 @@ bj::object sqlWhereType() {
 }
 
 bj::object sqlJoinType() {
-    return _sqlType(
+    return sqlType(
         "sql-join", "SQL Join", "sql-join",
         {
             Field("kind", "вид", "string")
@@ -103,13 +103,13 @@ bj::object sqlJoinType() {
         });
 }
 
-bj::object sqlInsertType() { return _sqlType("sql-insert", "SQL Insert", "sql-insert", {tableField(), dataField()}); }
+bj::object sqlInsertType() { return sqlType("sql-insert", "SQL Insert", "sql-insert", {tableField(), dataField()}); }
 
 bj::object sqlUpdateType() {
-    return _sqlType("sql-update", "SQL Update", "sql-update", {tableField(), dataField(), whereField()});
+    return sqlType("sql-update", "SQL Update", "sql-update", {tableField(), dataField(), whereField()});
 }
 
-bj::object sqlDeleteType() { return _sqlType("sql-delete", "SQL Delete", "sql-delete", {tableField(), whereField()}); }
+bj::object sqlDeleteType() { return sqlType("sql-delete", "SQL Delete", "sql-delete", {tableField(), whereField()}); }
 
 // Runs SQL against a connection; p1..p8 are the positional parameters the
 // query text refers to.

@@ -1,17 +1,11 @@
 #include "quorvel_mcp/net/http_client.hpp"
 
+#include "quorvel_mcp/net/connection.hpp"
 #include "quorvel_mcp/net/tls_context.hpp"
-#include "quorvel_mcp/url_mask.hpp"
+#include "quorvel_mcp/net/url_mask.hpp"
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl/ssl_stream.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -22,9 +16,8 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
-using asio::use_awaitable;
+using detail::kTuple;
 
 // Every phase runs under a deadline: its own limit, but never past the
 // deadline of the whole answer.
@@ -37,9 +30,13 @@ private:
     Clock::time_point end_;
 };
 
+// "what host:port": the words a failure of this request starts with.
+std::string about(std::string_view what, const Origin& origin) {
+    return std::string(what) + " " + origin.host + ":" + origin.port;
+}
+
 std::string describe(const Origin& origin, std::string_view what, const boost::system::error_code& ec) {
-    if (ec == beast::error::timeout) return std::string(what) + " " + origin.host + ":" + origin.port + ": time-out";
-    return std::string(what) + " " + origin.host + ":" + origin.port + ": " + ec.message();
+    return detail::errorText(about(what, origin), ec);
 }
 
 http::request<http::string_body> buildRequest(const Origin& origin, HttpRequest& request) {
@@ -47,8 +44,7 @@ http::request<http::string_body> buildRequest(const Origin& origin, HttpRequest&
     message.method_string(request.method);
     message.target(request.target);
     message.version(11);
-    const bool defaultPort = origin.port == (origin.tls ? "443" : "80");
-    message.set(http::field::host, defaultPort ? origin.host : origin.host + ":" + origin.port);
+    message.set(http::field::host, detail::hostHeader(origin));
     message.set(http::field::user_agent, "quorvel-mcp/0.1.0");
     message.set(http::field::connection, "close");
     for (auto& [name, value] : request.headers) message.set(name, value);
@@ -80,10 +76,9 @@ template <typename Stream>
 asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
                               http::request<http::string_body>& message, const HttpLimits& limits,
                               const Deadline& deadline, BodySink& sink) {
-    boost::system::error_code ec;
     socket.expires_at(deadline.phase(limits.head));
-    co_await http::async_write(stream, message, asio::redirect_error(use_awaitable, ec));
-    if (ec) throw NetError(describe(origin, "запрос к", ec));
+    if (auto [ec, n] = co_await http::async_write(stream, message, kTuple); ec)
+        throw NetError(describe(origin, "запрос к", ec));
 
     // Beast reads as much as the buffer has room for, which starts at a
     // few hundred bytes: a large body would take tens of thousands of reads.
@@ -92,8 +87,8 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
     http::response_parser<http::buffer_body> parser;
     parser.body_limit(limits.maxBody);
     parser.header_limit(64 * 1024);
-    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
-    if (ec) throw NetError(describe(origin, "ответ от", ec));
+    if (auto [ec, n] = co_await http::async_read_header(stream, buffer, parser, kTuple); ec)
+        throw NetError(describe(origin, "ответ от", ec));
     const auto& head = parser.get();
     const int status = static_cast<int>(head.result_int());
     std::optional<std::uint64_t> length;
@@ -105,9 +100,9 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
     while (!parser.is_done()) {
         parser.get().body().data = piece.data();
         parser.get().body().size = piece.size();
-        co_await http::async_read(stream, buffer, parser, asio::redirect_error(use_awaitable, ec));
+        auto [ec, n] = co_await http::async_read(stream, buffer, parser, kTuple);
         if (ec == http::error::need_buffer) ec = {};
-        if (ec == http::error::body_limit) throw NetError("ответ от " + origin.host + ":" + origin.port + " слишком велик");
+        if (ec == http::error::body_limit) throw NetError(about("ответ от", origin) + " слишком велик");
         if (ec) throw NetError(describe(origin, "ответ от", ec));
         sink.append(std::string_view(piece.data(), piece.size() - parser.get().body().size));
     }
@@ -116,14 +111,8 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
 
 asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, const HttpLimits& limits,
                               const Deadline& deadline) {
-    auto executor = co_await asio::this_coro::executor;
-    tcp::resolver resolver(executor);
-    boost::system::error_code ec;
-    auto endpoints = co_await resolver.async_resolve(origin.host, origin.port, asio::redirect_error(use_awaitable, ec));
-    if (ec) throw NetError(describe(origin, "адрес", ec));
-    socket.expires_at(deadline.phase(limits.connect));
-    co_await socket.async_connect(endpoints, asio::redirect_error(use_awaitable, ec));
-    if (ec) throw NetError(describe(origin, "соединение с", ec));
+    const detail::ConnectLabels labels{about("адрес", origin), about("соединение с", origin)};
+    co_await detail::connectSocket(socket, origin, deadline.phase(limits.connect), labels);
 }
 
 asio::awaitable<int> sendPlain(const Origin& origin, http::request<http::string_body>& message,
@@ -136,15 +125,12 @@ asio::awaitable<int> sendPlain(const Origin& origin, http::request<http::string_
 asio::awaitable<int> sendTls(const Origin& origin, http::request<http::string_body>& message,
                              const HttpLimits& limits, const Deadline& deadline, BodySink& sink) {
     beast::ssl_stream<beast::tcp_stream> stream(co_await asio::this_coro::executor, clientTlsContext());
-    if (!SSL_set_tlsext_host_name(stream.native_handle(), origin.host.c_str()))
-        throw NetError("TLS: имя хоста " + origin.host + " не принято");
-    stream.set_verify_callback(asio::ssl::host_name_verification(origin.host));
+    detail::prepareTls(stream, origin.host);
     auto& socket = beast::get_lowest_layer(stream);
     co_await connect(socket, origin, limits, deadline);
-    boost::system::error_code ec;
     socket.expires_at(deadline.phase(limits.connect));
-    co_await stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(use_awaitable, ec));
-    if (ec) throw NetError(describe(origin, "TLS с", ec));
+    if (auto [ec] = co_await stream.async_handshake(asio::ssl::stream_base::client, kTuple); ec)
+        throw NetError(describe(origin, "TLS с", ec));
     co_return co_await exchange(stream, socket, origin, message, limits, deadline, sink);
 }
 
@@ -153,14 +139,9 @@ asio::awaitable<int> sendTls(const Origin& origin, http::request<http::string_bo
 Origin originOf(boost::urls::url_view base) {
     const auto scheme = base.scheme_id();
     if (scheme != boost::urls::scheme::http && scheme != boost::urls::scheme::https)
-        throw NetError("адрес API должен быть http или https: " + mcp::maskedUrl(base.buffer()));
+        throw NetError("адрес API должен быть http или https: " + maskedUrl(base.buffer()));
     if (base.host().empty()) throw NetError("в адресе API нет хоста");
-    Origin origin;
-    origin.tls = scheme == boost::urls::scheme::https;
-    origin.host = base.host_type() == boost::urls::host_type::ipv6 ? std::string(base.encoded_host_address())
-                                                                    : std::string(base.host());
-    origin.port = base.has_port() && !base.port().empty() ? std::string(base.port()) : (origin.tls ? "443" : "80");
-    return origin;
+    return detail::originOfUrl(base, scheme == boost::urls::scheme::https);
 }
 
 asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpLimits limits, BodySink* sink) {

@@ -1,16 +1,10 @@
 #include "quorvel_mcp/net/websocket_client.hpp"
 
-#include "quorvel_mcp/net/http_client.hpp"
+#include "quorvel_mcp/net/connection.hpp"
 #include "quorvel_mcp/net/tls_context.hpp"
 
-#include <boost/asio/as_tuple.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
@@ -22,14 +16,13 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
+using detail::kTuple;
 
 // Frames from the room are small; a larger one is a broken peer.
 constexpr std::size_t kMaxFrame = std::size_t{16} << 20;
 
 [[noreturn]] void fail(std::string_view what, const boost::system::error_code& ec) {
-    throw NetError(std::string(what) + ": " + (ec == beast::error::timeout ? std::string("time-out") : ec.message()));
+    throw NetError(detail::errorText(what, ec));
 }
 
 template <typename Stream>
@@ -84,11 +77,6 @@ private:
     bool closed_ = false;
 };
 
-std::string portOf(boost::urls::url_view url, bool tls) {
-    if (url.has_port() && !url.port().empty()) return std::string(url.port());
-    return tls ? "443" : "80";
-}
-
 std::string targetOf(boost::urls::url_view url) {
     std::string target(url.encoded_path());
     if (target.empty()) target = "/";
@@ -97,10 +85,8 @@ std::string targetOf(boost::urls::url_view url) {
 }
 
 template <typename Ws>
-asio::awaitable<void> handshake(Ws& ws, const std::string& host, const std::string& port, const std::string& target,
-                                bool defaultPort) {
-    const std::string hostHeader = defaultPort ? host : host + ":" + port;
-    auto [ec] = co_await ws.async_handshake(hostHeader, target, kTuple);
+asio::awaitable<void> handshake(Ws& ws, const Origin& origin, const std::string& target) {
+    auto [ec] = co_await ws.async_handshake(detail::hostHeader(origin), target, kTuple);
     if (ec) fail("рукопожатие", ec);
     beast::get_lowest_layer(ws).expires_never();
     websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
@@ -114,38 +100,25 @@ asio::awaitable<void> handshake(Ws& ws, const std::string& host, const std::stri
 asio::awaitable<std::shared_ptr<WebSocketConnection>> WebSocketConnection::connect(
     boost::urls::url_view url, std::chrono::steady_clock::duration timeout) {
     auto executor = co_await asio::this_coro::executor;
-    const bool tls = url.scheme() == "wss";
-    const std::string host(url.host_type() == boost::urls::host_type::ipv6 ? url.encoded_host_address() : url.host());
-    const std::string port = portOf(url, tls);
+    const Origin origin = detail::originOfUrl(url, url.scheme() == "wss");
     const std::string target = targetOf(url);
-    const bool defaultPort = port == (tls ? "443" : "80");
+    const detail::ConnectLabels labels{"адрес", "соединение"};
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
 
-    tcp::resolver resolver(executor);
-    auto [resolveError, endpoints] = co_await resolver.async_resolve(host, port, kTuple);
-    if (resolveError) fail("адрес", resolveError);
-
-    if (!tls) {
+    if (!origin.tls) {
         auto connection = std::make_shared<Connection<beast::tcp_stream>>(executor);
-        auto& socket = beast::get_lowest_layer(connection->stream());
-        socket.expires_after(timeout);
-        auto [ec, endpoint] = co_await socket.async_connect(endpoints, kTuple);
-        if (ec) fail("соединение", ec);
-        co_await handshake(connection->stream(), host, port, target, defaultPort);
+        co_await detail::connectSocket(beast::get_lowest_layer(connection->stream()), origin, deadline, labels);
+        co_await handshake(connection->stream(), origin, target);
         co_return connection;
     }
 
     auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(executor, clientTlsContext());
     auto& ws = connection->stream();
-    if (!SSL_set_tlsext_host_name(ws.next_layer().native_handle(), host.c_str()))
-        throw NetError("TLS: имя хоста " + host + " не принято");
-    ws.next_layer().set_verify_callback(asio::ssl::host_name_verification(host));
-    auto& socket = beast::get_lowest_layer(ws);
-    socket.expires_after(timeout);
-    auto [ec, endpoint] = co_await socket.async_connect(endpoints, kTuple);
-    if (ec) fail("соединение", ec);
+    detail::prepareTls(ws.next_layer(), origin.host);
+    co_await detail::connectSocket(beast::get_lowest_layer(ws), origin, deadline, labels);
     auto [tlsError] = co_await ws.next_layer().async_handshake(asio::ssl::stream_base::client, kTuple);
     if (tlsError) fail("TLS", tlsError);
-    co_await handshake(ws, host, port, target, defaultPort);
+    co_await handshake(ws, origin, target);
     co_return connection;
 }
 

@@ -6,7 +6,7 @@
 #include "quorvel_mcp/stdio/error_log.hpp"
 #include "quorvel_mcp/stdio/stdin_reader.hpp"
 #include "quorvel_mcp/stdio/stdout_writer.hpp"
-#include "quorvel_mcp/url_mask.hpp"
+#include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/trim.hpp"
 
@@ -102,7 +102,7 @@ int serveStdio(const Settings& settings) {
     }, room);
     room.setOnChange([&server](const std::string& ws) { server.notifyWorkspace(ws); });
 
-    logLine("quorvel mcp: " + maskedUrl(settings.baseUrl));
+    logLine("quorvel mcp: " + net::maskedUrl(settings.baseUrl));
     asio::co_spawn(io, serve(server, in, out), asio::detached);
     io.run();
     return 0;

@@ -1,27 +1,42 @@
-#include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/edge_record.hpp"
-#include "quorvel_mcp/tools/edit_tools.hpp"
-#include "quorvel_mcp/tools/patch_objects.hpp"
-#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_mcp/workspace/edge_record.hpp"
+#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_core/io/bundle_tree.hpp"
 
-namespace quorvel::mcp::edit_tools {
+namespace quorvel::mcp::tools {
+
+namespace {
 
 namespace bj = boost::json;
 
-boost::asio::awaitable<std::string> addEdge(ToolContext& context, const bj::object& arguments) {
+// An edge between two nodes of the tree; yields its key.
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const bj::object bundle = co_await context.bundles._bundle(ws);
+    const bj::object bundle = co_await context.bundles.bundle(ws);
     // Only nodes of the tree can be ends; an edge never ends at an edge.
     for (const std::string_view end : {"start", "end"}) {
-        const std::string key = args::named(arguments, end);
-        if (!io::findNode(bundle, key)) throw McpError("нет узла " + key);
+        requireNode(bundle, args::named(arguments, end));
     }
     bj::object record = newEdgeRecord(arguments);
     const std::string key = io::nodeKey(record);
-    const bj::object patch = edgesPatch(std::move(record));
-    co_await context.bundles._patch(ws, patch);
+    const bj::object patch = io::edgesPatch(std::move(record));
+    co_await context.bundles.patch(ws, patch);
     co_return key;
 }
 
-}  // namespace quorvel::mcp::edit_tools
+}  // namespace
+
+McpTool addEdge() {
+    using namespace schema;
+    return {"add_edge",
+            "Ребро start → end: role data|exec|reference|transition, endField — поле-приёмник (или "
+            "style:fill), startField — поле источника, label.",
+            object({{"ws", workspace()}, {"start", nodeKey()}, {"end", nodeKey()}, {"role", typed("string")},
+                    {"endField", typed("string")}, {"startField", typed("string")}, {"label", typed("string")}},
+                   {"ws", "start", "end"}),
+            &run};
+}
+
+}  // namespace quorvel::mcp::tools

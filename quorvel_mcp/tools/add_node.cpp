@@ -1,14 +1,15 @@
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/edit_tools.hpp"
-#include "quorvel_mcp/tools/local_coordinate.hpp"
-#include "quorvel_mcp/tools/node_record.hpp"
-#include "quorvel_mcp/tools/patch_objects.hpp"
-#include "quorvel_mcp/tools/slot_field.hpp"
-#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_core/io/local_coordinate.hpp"
+#include "quorvel_mcp/workspace/node_record.hpp"
+#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_core/io/slot_field.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_core/io/bundle_tree.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
-namespace quorvel::mcp::edit_tools {
+namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
@@ -25,7 +26,7 @@ std::string slotIn(const bj::object& bundle, const bj::object& card, const std::
     if (!field.empty()) return field;
     const bool childIsCard = record.contains("typeId");
     const std::string childTypeId = childIsCard ? json::textFormOf(record, "typeId") : "";
-    if (auto slot = slotFieldFor(bundle, json::textFormOf(card, "typeId"), childTypeId)) return *slot;
+    if (auto slot = io::slotFieldFor(bundle, json::textFormOf(card, "typeId"), childTypeId)) return *slot;
     const std::string childType = json::textFormOf(record, childIsCard ? "typeId" : "type");
     throw McpError("у карточки " + cardKey + " нет слота для " + childType + " — задайте field");
 }
@@ -38,22 +39,37 @@ void placeUnder(const bj::object& bundle, const std::string& parentKey, const bj
     if (!parent) throw McpError("нет группы " + parentKey);
     if (isCard(*parent)) record["fieldId"] = slotIn(bundle, *parent, parentKey, record, arguments);
     const io::WorldPoint origin = *io::worldOriginOf(*io::treeOf(bundle), parentKey);
-    record["x"] = localCoordinate(record["x"], origin.x);
-    record["y"] = localCoordinate(record["y"], origin.y);
+    record["x"] = io::localCoordinate(record["x"], origin.x);
+    record["y"] = io::localCoordinate(record["y"], origin.y);
 }
 
-}  // namespace
-
-boost::asio::awaitable<std::string> addNode(ToolContext& context, const bj::object& arguments) {
+// A card or a shape, at the top level or under a group or card; yields its key.
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const bj::object bundle = co_await context.bundles._bundle(ws);
+    const bj::object bundle = co_await context.bundles.bundle(ws);
     bj::object record = newNodeRecord(arguments);
     const std::string parentKey = args::text(arguments, "parent");
     if (!parentKey.empty()) placeUnder(bundle, parentKey, arguments, record);
     const std::string key = io::nodeKey(record);
-    const bj::object patch = upsertPatch(parentKey, std::move(record));
-    co_await context.bundles._patch(ws, patch);
+    const bj::object patch = io::upsertPatch(parentKey, std::move(record));
+    co_await context.bundles.patch(ws, patch);
     co_return key;
 }
 
-}  // namespace quorvel::mcp::edit_tools
+}  // namespace
+
+McpTool addNode() {
+    using namespace schema;
+    return {"add_node",
+            "Новый узел: карточка (typeId + values) или фигура (shape: rect|oval|comment + text). Координаты "
+            "мировые; parent — ключ группы ИЛИ карточки (ребёнок встаёт в её слот — колонка zq-field в "
+            "таблицу zq-table; слот находится сам, field — назвать явно). Возвращает ключ.",
+            object({{"ws", workspace()}, {"typeId", typed("string")}, {"shape", typed("string")},
+                    {"name", typed("string")}, {"text", typed("string")}, {"values", typed("object")},
+                    {"x", typed("number")}, {"y", typed("number")}, {"width", typed("number")},
+                    {"height", typed("number")}, {"parent", typed("string")}, {"field", typed("string")}},
+                   {"ws"}),
+            &run};
+}
+
+}  // namespace quorvel::mcp::tools

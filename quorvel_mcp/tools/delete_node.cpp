@@ -1,25 +1,35 @@
-#include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/dangling_edges.hpp"
-#include "quorvel_mcp/tools/edit_tools.hpp"
-#include "quorvel_mcp/tools/patch_objects.hpp"
-#include "quorvel_mcp/tools/tool_arguments.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_core/io/dangling_edges.hpp"
+#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 
-namespace quorvel::mcp::edit_tools {
+namespace quorvel::mcp::tools {
+
+namespace {
 
 namespace bj = boost::json;
 
-boost::asio::awaitable<std::string> deleteNode(ToolContext& context, const bj::object& arguments) {
+// A node with everything below it and its edges; yields "удалён " + key.
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const bj::object bundle = co_await context.bundles._bundle(ws);
-    if (!io::findNode(bundle, key)) throw McpError("нет узла " + key);
+    const bj::object bundle = co_await context.bundles.bundle(ws);
+    requireNode(bundle, key);
     // The patch drops the subtree and the edges that touch it. A whole write
     // also drops edges that pointed at missing nodes before; they would only
     // show up as edges to nowhere in the scene text.
-    const bj::object patch = deletePatch(key);
-    co_await context.bundles._patch(ws, patch, dropDanglingEdges);
+    const bj::object patch = io::deletePatch(key);
+    co_await context.bundles.patch(ws, patch, io::dropDanglingEdges);
     co_return "удалён " + key;
 }
 
-}  // namespace quorvel::mcp::edit_tools
+}  // namespace
+
+McpTool deleteNode() {
+    using namespace schema;
+    return {"delete_node", "Удалить узел (с потомками) и его рёбра.",
+            object({{"ws", workspace()}, {"key", nodeKey()}}, {"ws", "key"}), &run};
+}
+
+}  // namespace quorvel::mcp::tools

@@ -1,10 +1,11 @@
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/edit_tools.hpp"
-#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
-namespace quorvel::mcp::edit_tools {
+namespace quorvel::mcp::tools {
 namespace {
 
 // Hooks are addressed by the node id alone.
@@ -13,9 +14,8 @@ std::string idOf(const std::string& key) {
     return cut == std::string::npos ? key : key.substr(cut + 2);
 }
 
-}  // namespace
-
-boost::asio::awaitable<std::string> runHook(ToolContext& context, const boost::json::object& arguments) {
+// Starts a flow through its webhook; yields the hook's answer as compact JSON.
+boost::asio::awaitable<std::string> run(ToolContext& context, const boost::json::object& arguments) {
     const std::string path = api_paths::hook(args::named(arguments, "ws"), idOf(args::named(arguments, "key")),
                                              args::named(arguments, "token"));
     const ApiResult answer = co_await context.api.call(std::string_view("POST"), path);
@@ -23,4 +23,13 @@ boost::asio::awaitable<std::string> runHook(ToolContext& context, const boost::j
     co_return answer.body ? json::toJson(*answer.body) : "null";
 }
 
-}  // namespace quorvel::mcp::edit_tools
+}  // namespace
+
+McpTool runHook() {
+    using namespace schema;
+    return {"run_hook", "Запустить поток от узла Start с триггером webhook: key — ключ Start, token — его поле hook.",
+            object({{"ws", workspace()}, {"key", nodeKey()}, {"token", typed("string")}}, {"ws", "key", "token"}),
+            &run};
+}
+
+}  // namespace quorvel::mcp::tools

@@ -1,13 +1,13 @@
-#include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/edit_tools.hpp"
-#include "quorvel_mcp/tools/local_coordinate.hpp"
-#include "quorvel_mcp/tools/patch_objects.hpp"
-#include "quorvel_mcp/tools/tool_arguments.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_core/io/local_coordinate.hpp"
+#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_core/io/bundle_tree.hpp"
 
 #include <boost/json/array.hpp>
 
-namespace quorvel::mcp::edit_tools {
+namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
@@ -42,29 +42,37 @@ void moveTo(bj::object& node, const bj::array& tree, std::string_view key, const
     const bj::value* y = args::number(arguments, "y");
     if (!x && !y) return;
     const io::WorldPoint world = *io::worldOriginOf(tree, key);
-    if (x) node["x"] = localCoordinate(*x, world.x - io::coordinateOf(node, "x"));
-    if (y) node["y"] = localCoordinate(*y, world.y - io::coordinateOf(node, "y"));
+    if (x) node["x"] = io::localCoordinate(*x, world.x - io::coordinateOf(node, "x"));
+    if (y) node["y"] = io::localCoordinate(*y, world.y - io::coordinateOf(node, "y"));
 }
 
-}  // namespace
-
-boost::asio::awaitable<std::string> updateNode(ToolContext& context, const bj::object& arguments) {
+// Values merged, name, text, size and position changed; yields "ок: " + key.
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const bj::object bundle = co_await context.bundles._bundle(ws);
-    const bj::object* node = io::findNode(bundle, key);
-    if (!node) throw McpError("нет узла " + key);
-
-    bj::object updated = *node;
+    const bj::object bundle = co_await context.bundles.bundle(ws);
+    bj::object updated = requireNode(bundle, key);
     mergeValues(updated, arguments);
     copyTexts(updated, arguments);
     copySize(updated, arguments);
     moveTo(updated, *io::treeOf(bundle), key, arguments);
     // The children stay where they are stored; the patch never carries them.
     updated["children"] = bj::array();
-    const bj::object patch = upsertPatch(io::parentKeyOf(bundle, key), std::move(updated));
-    co_await context.bundles._patch(ws, patch);
+    const bj::object patch = io::upsertPatch(io::parentKeyOf(bundle, key), std::move(updated));
+    co_await context.bundles.patch(ws, patch);
     co_return "ок: " + key;
 }
 
-}  // namespace quorvel::mcp::edit_tools
+}  // namespace
+
+McpTool updateNode() {
+    using namespace schema;
+    return {"update_node", "Изменить значения/имя/геометрию узла (values — слиянием).",
+            object({{"ws", workspace()}, {"key", nodeKey()}, {"values", typed("object")}, {"name", typed("string")},
+                    {"x", typed("number")}, {"y", typed("number")}, {"width", typed("number")},
+                    {"height", typed("number")}},
+                   {"ws", "key"}),
+            &run};
+}
+
+}  // namespace quorvel::mcp::tools

@@ -1,9 +1,11 @@
 // The dispatcher's method table through the real binary: exact answer lines.
 #include "canvas_test.hpp"
+#include "fixture.hpp"
 
 #include "quorvel_core/json/json_write.hpp"
 
 using quorvel::test_support::CanvasTest;
+using quorvel::test_support::fixture;
 namespace bj = boost::json;
 
 namespace {
@@ -60,12 +62,11 @@ TEST_F(Dispatcher, AnswersEachMethodExactly) {
 }
 
 TEST_F(Dispatcher, ListsAreAnsweredWithoutParams) {
-    const auto tools = session().request("tools/list");
-    EXPECT_EQ(tools.at("result").at("tools").as_array().size(), 11u);
+    // The bytes hosts have seen: tools/list and prompts/list change only on purpose.
+    EXPECT_EQ(quorvel::json::toJson(session().request("tools/list").at("result")), fixture("tools_list.json"));
+    EXPECT_EQ(quorvel::json::toJson(session().request("prompts/list").at("result")), fixture("prompts_list.json"));
     const auto templates = session().request("resources/templates/list");
     EXPECT_EQ(templates.at("result").at("resourceTemplates").as_array().size(), 4u);
-    const auto prompts = session().request("prompts/list");
-    EXPECT_EQ(prompts.at("result").at("prompts").as_array().size(), 3u);
 }
 
 TEST_F(Dispatcher, NotificationsAndUnknownMethodsWithoutIdGetNoAnswer) {

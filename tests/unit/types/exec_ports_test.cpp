@@ -142,9 +142,9 @@ TEST(ExecPorts, PortsCompareById) {
 }
 
 TEST(ExecPortMaps, WritesIdAndNameOfEachPort) {
-    EXPECT_TRUE(qt::_execPortMaps({}).empty());
-    EXPECT_EQ(qj::toJson(qt::_execPortMaps(qt::branchExecOutputs())),
+    EXPECT_TRUE(qt::detail::execPortMaps({}).empty());
+    EXPECT_EQ(qj::toJson(qt::detail::execPortMaps(qt::branchExecOutputs())),
               R"([{"id":"true","name":"true"},{"id":"false","name":"false"}])");
     bj::object unnamed = doc(R"({"name": null, "id": "p", "extra": 1})");
-    EXPECT_EQ(qj::toJson(qt::_execPortMaps({qt::ExecPortDef(unnamed)})), R"([{"id":"p","name":null}])");
+    EXPECT_EQ(qj::toJson(qt::detail::execPortMaps({qt::ExecPortDef(unnamed)})), R"([{"id":"p","name":null}])");
 }

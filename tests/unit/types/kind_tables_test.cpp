@@ -67,8 +67,8 @@ TEST_F(KindTables, PluginFieldOwners) {
         {"b", {field(R"({"id": "host"})")}},
         {"c", {}},
     };
-    EXPECT_EQ(qt::_pluginFieldOwners(table, "host"), (std::set<std::string>{"a", "b"}));
-    EXPECT_EQ(qt::_pluginFieldOwners(table, "5"), (std::set<std::string>{"a"}));
-    EXPECT_EQ(qt::_pluginFieldOwners(table, "port"), std::nullopt);
-    EXPECT_EQ(qt::_pluginFieldOwners({}, "host"), std::nullopt);
+    EXPECT_EQ(qt::detail::pluginFieldOwners(table, "host"), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(qt::detail::pluginFieldOwners(table, "5"), (std::set<std::string>{"a"}));
+    EXPECT_EQ(qt::detail::pluginFieldOwners(table, "port"), std::nullopt);
+    EXPECT_EQ(qt::detail::pluginFieldOwners({}, "host"), std::nullopt);
 }

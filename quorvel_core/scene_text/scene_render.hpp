@@ -1,0 +1,20 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include <string>
+
+namespace quorvel::scene_text {
+
+// Which nodes and edges a scene text shows.
+struct SceneSelection {
+    std::string typeId{};  // only nodes of this type id (or kind); empty: all
+    std::string query{};   // only nodes whose line holds this, in any case; empty: all
+    double limit = 200;    // lines of each sort to show; a line is added before the count is checked
+};
+
+// The scene text of a bundle: nodes in pre-order, then edges in stored order.
+// With a type or query filter no edges are shown.
+std::string renderScene(const boost::json::object& bundle, const SceneSelection& selection);
+
+}  // namespace quorvel::scene_text

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "quorvel_mcp/quorvel_api.hpp"
+#include "quorvel_mcp/workspace/bundle_access.hpp"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/object.hpp>
+
+#include <string>
+
+namespace quorvel::mcp {
+
+// What a tool works with: the canvas API and whole-bundle access.
+struct ToolContext {
+    QuorvelApi& api;
+    BundleAccess& bundles;
+};
+
+// Runs one tool: reads its arguments, yields the text the assistant reads,
+// and fails with McpError for expected failures.
+using ToolHandler = boost::asio::awaitable<std::string> (*)(ToolContext& context,
+                                                            const boost::json::object& arguments);
+
+// One tool as tools/list offers it, together with the code that runs it, so
+// that the list and the implementation cannot drift apart.
+struct McpTool {
+    std::string name;
+    std::string description;
+    boost::json::object inputSchema;
+    ToolHandler handler;
+
+    // The entry of tools/list: name, description, inputSchema.
+    boost::json::object toJson() const;
+};
+
+}  // namespace quorvel::mcp

@@ -1,0 +1,32 @@
+#include "quorvel_mcp/tool_table.hpp"
+
+#include "quorvel_mcp/tools/tools.hpp"
+
+#include <algorithm>
+
+namespace quorvel::mcp {
+
+boost::json::object McpTool::toJson() const {
+    boost::json::object out;
+    out["name"] = name;
+    out["description"] = description;
+    out["inputSchema"] = inputSchema;
+    return out;
+}
+
+const std::vector<McpTool>& mcpTools() {
+    static const std::vector<McpTool> tools{
+        tools::listWorkspaces(), tools::getScene(),   tools::getNode(),    tools::nodeText(),
+        tools::types(),          tools::addNode(),    tools::updateNode(), tools::deleteNode(),
+        tools::addEdge(),        tools::runHook(),    tools::codeSchema(),
+    };
+    return tools;
+}
+
+const McpTool* findTool(std::string_view name) {
+    const auto& tools = mcpTools();
+    const auto found = std::find_if(tools.begin(), tools.end(), [&](const McpTool& tool) { return tool.name == name; });
+    return found == tools.end() ? nullptr : &*found;
+}
+
+}  // namespace quorvel::mcp

@@ -1,0 +1,51 @@
+#include "quorvel_mcp/tool_arguments.hpp"
+#include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/scene_text/value_text.hpp"
+
+namespace quorvel::mcp::tools {
+namespace {
+
+namespace bj = boost::json;
+using scene_text::textFormOrEmpty;
+
+// Where a node keeps its text: the shape's own "text", else the first value
+// that holds a text under one of the names cards use for it.
+std::string ownText(const bj::object& node, const bj::object& values) {
+    if (const bj::value* text = node.if_contains("text"); scene_text::isPresent(text)) return json::textForm(*text);
+    for (const char* name : {"text", "outputText", "markdown", "value"}) {
+        const bj::value* value = values.if_contains(name);
+        if (value && value->is_string()) return std::string(value->get_string());
+    }
+    return textFormOrEmpty(values.if_contains("text"));
+}
+
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+    const std::string key = args::named(arguments, "key");
+    const std::string ws = args::named(arguments, "ws");
+    co_return co_await nodeOwnText(context, ws, key, args::text(arguments, "field"));
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::string> nodeOwnText(ToolContext& context, const std::string& ws, const std::string& key,
+                                                const std::string& field) {
+    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const bj::object& node = requireNode(bundle, key);
+    static const bj::object noValues;
+    const bj::value* values = node.if_contains("values");
+    const bj::object& valueMap = values && values->is_object() ? values->get_object() : noValues;
+    if (!field.empty()) co_return textFormOrEmpty(valueMap.if_contains(field));
+    co_return ownText(node, valueMap);
+}
+
+McpTool nodeText() {
+    using namespace schema;
+    return {"node_text",
+            "Текстовое поле узла: field (по умолчанию text, затем outputText типа — код вёрстки, рукопись, "
+            "markdown).",
+            object({{"ws", workspace()}, {"key", nodeKey()}, {"field", typed("string")}}, {"ws", "key"}), &run};
+}
+
+}  // namespace quorvel::mcp::tools

@@ -1,0 +1,91 @@
+#include "quorvel_mcp/workspace/bundle_access.hpp"
+
+#include "quorvel_mcp/api_body.hpp"
+#include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/json/compact_rewrite.hpp"
+#include "quorvel_core/json/json_write.hpp"
+
+namespace quorvel::mcp {
+namespace {
+
+namespace bj = boost::json;
+
+std::string describeAnswer(const ApiResult& answer) { return std::to_string(answer.status) + " " + answer.bodyText(); }
+
+bool patchRefused(int status) { return status == 404 || status == 405 || status == 409; }
+
+// Embedded assets are large and no tool reads them.
+constexpr std::string_view kAssets = "assetsB64";
+
+bj::object bundleOf(const std::string& ws, ApiResult& answer) {
+    if (answer.status != 200 || !answer.body || !answer.body->is_object())
+        throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
+    bj::object bundle = std::move(answer.body->get_object());
+    bundle.stable_erase(kAssets);
+    return bundle;
+}
+
+}  // namespace
+
+boost::asio::awaitable<bj::object> BundleAccess::bundle(const std::string& ws) {
+    if (ws.empty()) throw McpError("нужен ws");
+    const std::string path = api_paths::workspace(ws);
+    ApiResult answer = co_await api_.call(std::string_view("GET"), path);
+    co_return bundleOf(ws, answer);
+}
+
+boost::asio::awaitable<std::string> BundleAccess::bundleText(const std::string& ws) {
+    if (ws.empty()) throw McpError("нужен ws");
+    const std::string path = api_paths::workspace(ws);
+    const RawAnswer raw = co_await api_.getRaw(path);
+    if (raw.status == 200) {
+        std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets);
+        if (compact) co_return std::move(*compact);
+    }
+    // Everything else, refusals included, reads as the tree route reads it.
+    ApiResult answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
+    co_return json::toJson(bundleOf(ws, answer));
+}
+
+boost::asio::awaitable<void> BundleAccess::patch(const std::string& ws, const bj::object& patch,
+                                                  FullWriteStep alsoOnFullWrite) {
+    const bj::value body(patch);
+    const std::string path = api_paths::patch(ws);
+    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    if (answer.status == 200) co_return;
+    if (!patchRefused(answer.status)) throw McpError("запись " + ws + ": " + describeAnswer(answer));
+
+    bj::value fresh = co_await bundle(ws);
+    try {
+        io::applyPatch(fresh, body);
+    } catch (const io::PatchRejected& rejected) {
+        throw McpError("запись " + ws + ": " + rejected.what());
+    }
+    if (alsoOnFullWrite) alsoOnFullWrite(fresh.get_object());
+    co_await post(ws, std::move(fresh.get_object()));
+}
+
+boost::asio::awaitable<void> BundleAccess::post(const std::string& ws, bj::object whole) {
+    whole.stable_erase(kAssets);
+    const bj::value body(std::move(whole));
+    const std::string path = api_paths::workspace(ws);
+    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    if (answer.status != 200) throw McpError("запись " + ws + ": " + describeAnswer(answer));
+}
+
+bj::object& requireNode(bj::object& bundle, const std::string& key) {
+    bj::object* node = io::findNode(bundle, key);
+    if (!node) throw McpError("нет узла " + key);
+    return *node;
+}
+
+const bj::object& requireNode(const bj::object& bundle, const std::string& key) {
+    const bj::object* node = io::findNode(bundle, key);
+    if (!node) throw McpError("нет узла " + key);
+    return *node;
+}
+
+}  // namespace quorvel::mcp

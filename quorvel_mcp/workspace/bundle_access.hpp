@@ -1,0 +1,48 @@
+#pragma once
+
+#include "quorvel_mcp/quorvel_api.hpp"
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/json/object.hpp>
+
+#include <string>
+
+namespace quorvel::mcp {
+
+// Whole workspace bundles from and to the canvas API. A tool fetches the
+// bundle once, edits it in memory and sends the change as a patch.
+class BundleAccess {
+public:
+    explicit BundleAccess(QuorvelApi& api) : api_(api) {}
+
+    // The bundle without its embedded assets; McpError when it cannot be had.
+    boost::asio::awaitable<boost::json::object> bundle(const std::string& ws);
+
+    // The same bundle as compact JSON text. Made straight from the answer's
+    // text where it can be, which saves building the tree of a large workspace.
+    boost::asio::awaitable<std::string> bundleText(const std::string& ws);
+
+    // Tidying that a whole-bundle write can carry but a patch cannot name.
+    // A plain function: it travels through co_await calls without a temporary to destroy.
+    using FullWriteStep = void (*)(boost::json::object&);
+
+    // Sends a patch. When the server cannot take patches (404, 405, 409), the
+    // workspace is fetched again and the same patch is applied to that fresh
+    // bundle, followed by `alsoOnFullWrite` when given, before it is written
+    // whole, so edits made by others since the first fetch survive.
+    boost::asio::awaitable<void> patch(const std::string& ws, const boost::json::object& patch,
+                                        FullWriteStep alsoOnFullWrite = nullptr);
+
+private:
+    // Writes the whole bundle, without "assetsB64".
+    boost::asio::awaitable<void> post(const std::string& ws, boost::json::object whole);
+
+    QuorvelApi& api_;
+};
+
+// The first record in pre-order with the key; McpError "нет узла KEY" when
+// the tree has none.
+boost::json::object& requireNode(boost::json::object& bundle, const std::string& key);
+const boost::json::object& requireNode(const boost::json::object& bundle, const std::string& key);
+
+}  // namespace quorvel::mcp
