@@ -39,7 +39,8 @@ std::optional<Point> ghost(Point end, Point neighbour, const std::optional<Point
 // One point of the uniform Catmull-Rom span from p1 to p2 at parameter t.
 Point catmullRomPoint(Point p0, Point p1, Point p2, Point p3, double t) {
     const auto axis = [t](double a, double b, double c, double d) {
-        return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (-a + 3 * b - 3 * c + d) * t * t * t);
+        return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t * t +
+                      (-a + 3 * b - 3 * c + d) * t * t * t);
     };
     return {axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y)};
 }
@@ -57,7 +58,8 @@ Route sampleCubic(Point p0, Point p1, Point p2, Point p3, int segments) {
         const double w1 = 3 * u * u * t;
         const double w2 = 3 * u * t * t;
         const double w3 = t * t * t;
-        points.push_back({w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y});
+        points.push_back(
+            {w0 * p0.x + w1 * p1.x + w2 * p2.x + w3 * p3.x, w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y});
     }
     return points;
 }

@@ -32,7 +32,9 @@ TEST(RouteCleaning, DedupeAndSimplify) {
         // Diagonal corners stay.
         {{{0, 0}, {10, 10}, {20, 10}, {30, 10}}, {{0, 0}, {10, 10}, {20, 10}, {30, 10}}, {{0, 0}, {10, 10}, {30, 10}}},
         // A whole run collapses over several appends.
-        {{{0, 0}, {0, 5}, {0, 10}, {0, 15}, {5, 15}}, {{0, 0}, {0, 5}, {0, 10}, {0, 15}, {5, 15}}, {{0, 0}, {0, 15}, {5, 15}}},
+        {{{0, 0}, {0, 5}, {0, 10}, {0, 15}, {5, 15}},
+         {{0, 0}, {0, 5}, {0, 10}, {0, 15}, {5, 15}},
+         {{0, 0}, {0, 15}, {5, 15}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qr::dedupePoints(c.input), c.deduped) << show(c.input);
