@@ -14,19 +14,19 @@ using detail::plus;
 using detail::times;
 
 constexpr int kBezierSegments = 20;
-constexpr double kControlMin = 40;          // world units
-constexpr double kCrossShare = 0.5;         // of the sideways distance
-constexpr double kCrossReachMax = 340;      // world units
-constexpr double kBehindShare = 0.6;        // of the distance behind the exit
-constexpr double kBehindReachMax = 240;     // world units
-constexpr double kGhostReach = 2;           // ghost distance per neighbour distance
+constexpr double kControlMin = 40;       // world units
+constexpr double kCrossShare = 0.5;      // of the sideways distance
+constexpr double kCrossReachMax = 340;   // world units
+constexpr double kBehindShare = 0.6;     // of the distance behind the exit
+constexpr double kBehindReachMax = 240;  // world units
+constexpr double kGhostReach = 2;        // ghost distance per neighbour distance
 
 constexpr int kSelfLoopSegments = 18;
-constexpr double kSelfLoopLeave = 0.35;     // share of the card's height
+constexpr double kSelfLoopLeave = 0.35;   // share of the card's height
 constexpr double kSelfLoopReturn = 0.65;
-constexpr double kSelfLoopBulge = 0.9;      // share of the card's height
-constexpr double kSelfLoopBulgeMin = 48;    // world units
-constexpr double kSelfLoopSpread = 0.2;     // control offset per unit of bulge
+constexpr double kSelfLoopBulge = 0.9;    // share of the card's height
+constexpr double kSelfLoopBulgeMin = 48;  // world units
+constexpr double kSelfLoopSpread = 0.2;   // control offset per unit of bulge
 
 bool isNoDirection(const std::optional<Point>& dir) { return !dir || (dir->x == 0 && dir->y == 0); }
 

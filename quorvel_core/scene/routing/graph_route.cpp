@@ -14,8 +14,8 @@ namespace quorvel::scene::routing::detail {
 namespace {
 
 constexpr std::size_t kMaxGraphObstacles = 48;
-constexpr double kRegionMarginMin = 180;  // world units
-constexpr double kRegionMarginMax = 640;  // world units
+constexpr double kRegionMarginMin = 180;    // world units
+constexpr double kRegionMarginMax = 640;    // world units
 constexpr double kRegionMarginShare = 0.3;  // of the route's length
 
 bool routeCrosses(std::span<const Point> route, const Rect& obstacle) {

@@ -17,9 +17,9 @@ using detail::Axis;
 using detail::Middle;
 using detail::RouteEnds;
 
-constexpr double kStubMin = 24;      // world units
-constexpr double kStubMax = 80;      // world units
-constexpr double kStubShare = 0.22;  // of the distance between the anchors
+constexpr double kStubMin = 24;          // world units
+constexpr double kStubMax = 80;          // world units
+constexpr double kStubShare = 0.22;      // of the distance between the anchors
 constexpr double kNearStartRun = 48;     // world units out from the start anchor
 constexpr double kAlignedTolerance = 8;  // world units between the anchors' positions
 constexpr double kCardClearance = 16;    // world units beyond a card's border
