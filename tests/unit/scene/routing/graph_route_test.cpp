@@ -124,3 +124,37 @@ TEST(GraphRoute, KeepsTheStubsWhenTheyAreClear) {
     EXPECT_EQ(found->back(), (Point{300, 0}));
     EXPECT_FALSE(qd::firstRouteHit(*found, obstacles)) << show(*found);
 }
+
+TEST(GraphRoute, ConnectsLineNeighboursWhereTheJoinIsClear) {
+    std::vector<qd::GraphNode> nodes{{{0, 0}, {}}, {{100, 0}, {}}, {{200, 0}, {}}};
+    const std::vector<std::size_t> line{0, 1, 2};
+    qd::connectGraphLine(line, nodes, std::vector<Rect>{{120, -10, 40, 20}}, qd::kRowJoin);
+    ASSERT_EQ(nodes[0].edges.size(), 1u);
+    EXPECT_EQ(nodes[0].edges[0].to, 1u);
+    EXPECT_EQ(nodes[0].edges[0].direction, qd::kRowJoin);
+    EXPECT_DOUBLE_EQ(nodes[0].edges[0].weight, 100);
+    ASSERT_EQ(nodes[1].edges.size(), 1u);
+    EXPECT_EQ(nodes[1].edges[0].to, 0u);
+    EXPECT_TRUE(nodes[2].edges.empty());
+}
+
+TEST(GraphRoute, EqualCostsEndOnTheRowArrival) {
+    // Around a square both ways cost 200 + one turn; arriving along a row is
+    // the lower search state, so the route comes in horizontally.
+    std::vector<qd::GraphNode> nodes{{{0, 0}, {}}, {{100, 0}, {}}, {{0, 100}, {}}, {{100, 100}, {}}};
+    const auto join = [&](std::size_t a, std::size_t b, int direction) {
+        nodes[a].edges.push_back({b, direction, 100});
+        nodes[b].edges.push_back({a, direction, 100});
+    };
+    join(0, 1, qd::kRowJoin);
+    join(0, 2, qd::kColumnJoin);
+    join(1, 3, qd::kColumnJoin);
+    join(2, 3, qd::kRowJoin);
+    EXPECT_EQ(qd::shortestGraphRoute(nodes, 0, 3), (Route{{0, 0}, {0, 100}, {100, 100}}));
+    EXPECT_EQ(qd::shortestGraphRoute(nodes, 0, 0), (Route{{0, 0}}));
+
+    nodes[3].edges.clear();
+    nodes[1].edges.pop_back();
+    nodes[2].edges.pop_back();
+    EXPECT_FALSE(qd::shortestGraphRoute(nodes, 0, 3));
+}
