@@ -6,6 +6,7 @@
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace quorvel::scene::routing::detail {
