@@ -1,0 +1,146 @@
+// A few cards, anchors and obstacles decoded from the bytes: the orthogonal
+// router, the lane offset and the curves never crash or hang, and for finite
+// input of realistic size (below 1e150) every point they return is finite;
+// an orthogonal route begins at its start and ends at its end.
+#include "fuzz_check.hpp"
+
+#include "quorvel_core/scene/routing/curves.hpp"
+#include "quorvel_core/scene/routing/lane_offset.hpp"
+#include "quorvel_core/scene/routing/orthogonal_route.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+using namespace quorvel::scene;
+using namespace quorvel::scene::routing;
+
+namespace {
+
+// Magnitude below which finite input must give finite points.
+constexpr double kFiniteLimit = 1e150;
+// More than the 48 obstacles the grid search takes, so the selection runs.
+constexpr std::size_t kMaxObstacles = 64;
+constexpr double kSameEnd = 0.001;
+
+constexpr double kDiagonal = std::numbers::sqrt2 / 2;
+
+// The anchors' outward directions, no direction, and a broken one.
+const Point kDirections[] = {{1, 0},
+                             {-1, 0},
+                             {0, 1},
+                             {0, -1},
+                             {kDiagonal, kDiagonal},
+                             {-kDiagonal, kDiagonal},
+                             {kDiagonal, -kDiagonal},
+                             {-kDiagonal, -kDiagonal},
+                             {0, 0},
+                             {std::numeric_limits<double>::quiet_NaN(), 0}};
+
+// Reads values from the input; past its end every value reads as 0. Notes
+// whether any value read lies outside the range where finiteness is promised.
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+    // Mostly canvas-sized values in quarters of a unit; sometimes a raw double
+    // or one of the values at the edges.
+    double coordinate() {
+        const std::uint8_t kind = byte();
+        double value = 0;
+        if (kind < 200) {
+            value = static_cast<std::int16_t>(byte() << 8 | byte()) / 4.0;
+        } else if (kind < 248) {
+            std::uint8_t raw[sizeof(double)];
+            for (std::uint8_t& b : raw) b = byte();
+            std::memcpy(&value, raw, sizeof value);
+        } else {
+            const double edges[] = {std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    1e149,
+                                    -1e149,
+                                    1e300,
+                                    5e-324,
+                                    0.0005};
+            value = edges[kind - 248];
+        }
+        if (!(std::abs(value) < kFiniteLimit)) finite_ = false;
+        return value;
+    }
+
+    Point point() { return {coordinate(), coordinate()}; }
+    Rect rect() { return {coordinate(), coordinate(), coordinate(), coordinate()}; }
+
+    Point direction() {
+        const Point dir = kDirections[byte() % std::size(kDirections)];
+        if (std::isnan(dir.x)) finite_ = false;
+        return dir;
+    }
+
+    bool allFinite() const { return finite_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    bool finite_ = true;
+};
+
+bool finitePoints(const Route& route) {
+    for (const Point& p : route) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    return true;
+}
+
+void checkRoute(const Route& route, bool finiteInput) {
+    FUZZ_CHECK(!route.empty());
+    if (finiteInput) FUZZ_CHECK(finitePoints(route));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ByteReader in(data, size);
+    const Rect startRect = in.rect();
+    const Rect endRect = in.rect();
+    const Point start = in.point();
+    const Point end = in.point();
+    const Point startDir = in.direction();
+    const Point endDir = in.direction();
+    const double offset = in.coordinate();
+    const auto axis = static_cast<LaneAxis>(in.byte() % 3);
+    std::vector<Point> waypoints(in.byte() % 4);
+    for (Point& waypoint : waypoints) waypoint = in.point();
+    // Obstacles of any value: the router leaves out the ones that are not
+    // finite, and the rest must not spoil the promise.
+    const bool finiteInput = in.allFinite();
+    std::vector<Rect> obstacles(in.byte() % (kMaxObstacles + 1));
+    for (Rect& obstacle : obstacles) obstacle = in.rect();
+
+    const Route route = orthogonalRoute(start, end, startDir, endDir, obstacles, endRect, startRect);
+    checkRoute(route, finiteInput);
+    if (finiteInput) {
+        FUZZ_CHECK(route.front() == start);
+        FUZZ_CHECK(std::hypot(route.back().x - end.x, route.back().y - end.y) <= kSameEnd);
+    }
+
+    const Route moved = applyRouteLaneOffset(route, offset, axis);
+    checkRoute(moved, finiteInput);
+    if (finiteInput) FUZZ_CHECK(moved.front() == route.front() && moved.back() == route.back());
+
+    checkRoute(bezierEdge(start, end, startDir, endDir), finiteInput);
+    checkRoute(selfLoopCurve(startRect), finiteInput);
+    std::vector<Point> through{start};
+    through.insert(through.end(), waypoints.begin(), waypoints.end());
+    through.push_back(end);
+    checkRoute(catmullRom(through, 14, startDir, endDir), finiteInput);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "quorvel_core/scene/routing/route_geometry.hpp"
+
+#include <optional>
+#include <span>
+
+// Curved edges as dense point lists that the canvas draws as polylines.
+// Directions are the outward unit vectors of anchors; (0, 0) means none.
+// NaN in any input gives NaN in the points it reaches; nothing fails. Finite
+// input below 1e150 in magnitude gives finite points.
+namespace quorvel::scene::routing {
+
+// The cubic Bézier curve sampled at `segments` + 1 evenly spaced parameters,
+// from p0 to p3 inclusive. Fewer than one segment counts as one.
+Route sampleCubic(Point p0, Point p1, Point p2, Point p3, int segments);
+
+// A Catmull-Rom spline through every point with `samples` points per span:
+// 1 + (count - 1) × samples points, passing through each input point. A
+// direction at an end adds a ghost point behind that end, so the curve leaves
+// along it; without one the end point stands in for its missing neighbour.
+// Fewer than three points come back unchanged; fewer than one sample per span
+// counts as one.
+Route catmullRom(std::span<const Point> points, int samples, std::optional<Point> startDir = std::nullopt,
+                 std::optional<Point> endDir = std::nullopt);
+
+// How far a curved edge's control point sits out from `from` along `dir`:
+// half the sideways distance to `to` (at most 340), or 0.6 of how far `to`
+// lies behind the exit direction (at most 240), whichever is larger, and
+// never below 40.
+double extFor(Point from, Point to, Point dir);
+
+// The curved edge from `start` leaving along `startDir` to `end` entering
+// against `endDir`: 21 points of a cubic Bézier whose control points lie
+// extFor out from each end.
+Route bezierEdge(Point start, Point end, Point startDir, Point endDir);
+
+// A loop from a card back to itself: it leaves the right border of `card` at
+// 35% of its height and comes back at 65%, bulging out by 0.9 of the height
+// (48 at least); 19 points.
+Route selfLoopCurve(const Rect& card);
+
+}  // namespace quorvel::scene::routing

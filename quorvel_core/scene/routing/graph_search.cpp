@@ -1,0 +1,64 @@
+#include "quorvel_core/scene/routing/graph_search.hpp"
+
+#include "quorvel_core/scene/routing/min_queue.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quorvel::scene::routing::detail {
+
+namespace {
+
+constexpr double kTurnCost = 22;      // world units of length one turn is worth
+constexpr std::size_t kArrivals = 3;  // none, row, column
+constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
+
+struct SearchTables {
+    std::vector<double> dist;
+    std::vector<std::size_t> prev;
+};
+
+SearchTables search(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to) {
+    SearchTables tables{std::vector<double>(nodes.size() * kArrivals, std::numeric_limits<double>::infinity()),
+                        std::vector<std::size_t>(nodes.size() * kArrivals, kNoState)};
+    MinQueue queue;
+    tables.dist[from * kArrivals] = 0;
+    queue.push(from * kArrivals, 0);
+    while (const std::optional<QueueItem> item = queue.pop()) {
+        if (item->priority != tables.dist[item->state]) continue;  // superseded by a cheaper entry
+        const std::size_t node = item->state / kArrivals;
+        const auto arrival = static_cast<int>(item->state % kArrivals);
+        if (node == to) break;
+        for (const GraphEdge& edge : nodes[node].edges) {
+            const double turn = arrival != 0 && arrival != edge.direction ? kTurnCost : 0;
+            const double cost = item->priority + edge.weight + turn;
+            const std::size_t next = edge.to * kArrivals + static_cast<std::size_t>(edge.direction);
+            if (cost < tables.dist[next]) {
+                tables.dist[next] = cost;
+                tables.prev[next] = item->state;
+                queue.push(next, cost);
+            }
+        }
+    }
+    return tables;
+}
+
+}  // namespace
+
+std::optional<Route> shortestGraphRoute(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to) {
+    const SearchTables tables = search(nodes, from, to);
+    std::size_t end = to * kArrivals;
+    for (std::size_t state = end + 1; state < (to + 1) * kArrivals; ++state) {
+        if (tables.dist[state] < tables.dist[end]) end = state;
+    }
+    if (!std::isfinite(tables.dist[end])) return std::nullopt;
+    Route points;
+    for (std::size_t state = end; state != kNoState; state = tables.prev[state]) {
+        points.push_back(nodes[state / kArrivals].point);
+    }
+    std::reverse(points.begin(), points.end());
+    return simplifyOrthogonal(points);
+}
+
+}  // namespace quorvel::scene::routing::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "quorvel_core/scene/routing/route_geometry.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quorvel::scene::routing::detail {
+
+// How a grid join runs; also the arrival direction of a search state (0 at
+// the start node, which has no arrival).
+inline constexpr int kRowJoin = 1;     // horizontal
+inline constexpr int kColumnJoin = 2;  // vertical
+
+struct GraphEdge {
+    std::size_t to = 0;
+    int direction = kRowJoin;
+    double weight = 0;  // |dx| + |dy| of the join, world units
+};
+
+// A grid point and its joins, in the order they were added; the order breaks
+// ties between equally short routes.
+struct GraphNode {
+    Point point;
+    std::vector<GraphEdge> edges;
+};
+
+// The cheapest route over the grid from node `from` to node `to`: the cost is
+// the length of the joins plus 22 for every change between a row join and a
+// column join. Dijkstra over (node, arrival direction) states, so that a
+// turn is paid where it happens. Returns the node points, cleaned with
+// simplifyOrthogonal, or none when `to` cannot be reached (or a weight is
+// NaN). Both indices must be valid.
+std::optional<Route> shortestGraphRoute(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to);
+
+}  // namespace quorvel::scene::routing::detail

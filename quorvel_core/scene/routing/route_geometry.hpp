@@ -1,0 +1,48 @@
+#pragma once
+
+#include "quorvel_core/scene/geometry.hpp"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace quorvel::scene::routing {
+
+// The points along which an edge is drawn, in world units; its segments join
+// consecutive points. A segment is horizontal when its two y values differ by
+// less than kCoordTolerance (a segment of zero length too), vertical when it is
+// not horizontal and its x values are that close, and diagonal otherwise.
+// A coordinate that is NaN makes its segments diagonal.
+using Route = std::vector<Point>;
+
+// A copy without near-duplicate neighbours: the first point stays, and each
+// later one stays when it lies more than kCoordTolerance from the last point
+// kept. A point that is NaN (or follows a kept NaN point) is dropped.
+Route dedupePoints(std::span<const Point> route);
+
+// dedupePoints, then every straight-through point of a horizontal or vertical
+// run removed (also where the run doubles back on itself); corners stay,
+// diagonal ones included.
+Route simplifyOrthogonal(std::span<const Point> route);
+
+namespace detail {
+
+bool isHorizontalSegment(Point a, Point b);
+bool isVerticalSegment(Point a, Point b);
+
+// The sum of |dx| + |dy| over the segments.
+double routeLength(std::span<const Point> route);
+
+// The interior points that are not on a straight horizontal or vertical line
+// with both neighbours.
+int bends(std::span<const Point> route);
+
+// The smallest rectangle around the points; the route needs one point at least.
+Rect routeBounds(std::span<const Point> route);
+
+// Same number of points, each within kCoordTolerance of its counterpart.
+bool sameRoute(std::span<const Point> a, std::span<const Point> b);
+
+}  // namespace detail
+
+}  // namespace quorvel::scene::routing

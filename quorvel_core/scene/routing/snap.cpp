@@ -1,0 +1,35 @@
+#include "quorvel_core/scene/routing/snap.hpp"
+
+#include "quorvel_core/json/json_write.hpp"
+
+#include <cmath>
+
+namespace quorvel::scene::routing {
+
+namespace {
+
+constexpr double kThousandths = 1000;
+
+}  // namespace
+
+double snapCoord(double value) {
+    const double rounded = std::round(value * kThousandths) / kThousandths;
+    if (!std::isfinite(rounded)) return value;
+    if (std::abs(rounded) <= kCoordTolerance) return 0;
+    return rounded;
+}
+
+std::string coordSig(double value) {
+    std::string text;
+    json::appendReal(text, snapCoord(value));
+    return text;
+}
+
+std::string pointKey(Point point) {
+    std::string key = coordSig(point.x);
+    key += ',';
+    key += coordSig(point.y);
+    return key;
+}
+
+}  // namespace quorvel::scene::routing
