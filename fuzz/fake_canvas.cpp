@@ -9,29 +9,29 @@ namespace {
 
 namespace bj = boost::json;
 
-mcp::ApiResult refusal(int status, std::string_view message) {
+mcp::ApiResponse refusal(int status, std::string_view message) {
     return {status, bj::value(bj::object{{"error", message}})};
 }
 
-const mcp::ApiResult kDone{200, bj::value(bj::object{{"ok", true}})};
+const mcp::ApiResponse kDone{200, bj::value(bj::object{{"ok", true}})};
 
 }  // namespace
 
 FakeCanvasApi::FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, bj::value> workspaces)
     : QuorvelApi(net::Origin{false, "127.0.0.1", "0"}, tokens), workspaces_(std::move(workspaces)) {}
 
-boost::asio::awaitable<mcp::ApiResult> FakeCanvasApi::call(std::string_view method, std::string path,
+boost::asio::awaitable<mcp::ApiResponse> FakeCanvasApi::call(std::string_view method, std::string path,
                                                            const bj::value* body) {
     co_return answer(method, path, body);
 }
 
 // The same answer as text, the way it would come over the wire.
-boost::asio::awaitable<mcp::RawAnswer> FakeCanvasApi::getRaw(std::string path) {
-    const mcp::ApiResult result = answer("GET", path, nullptr);
-    co_return mcp::RawAnswer{result.status, "application/json", result.body ? json::toJson(*result.body) : ""};
+boost::asio::awaitable<net::HttpResponse> FakeCanvasApi::getRaw(std::string path) {
+    const mcp::ApiResponse result = answer("GET", path, nullptr);
+    co_return net::HttpResponse{result.status, "application/json", result.body ? json::toJson(*result.body) : ""};
 }
 
-mcp::ApiResult FakeCanvasApi::answer(std::string_view method, const std::string& path, const bj::value* body) {
+mcp::ApiResponse FakeCanvasApi::answer(std::string_view method, const std::string& path, const bj::value* body) {
     if (method == "GET" && path == mcp::api_paths::workspaceList()) return workspaceList();
     for (auto& [name, bundle] : workspaces_) {
         const std::string home = mcp::api_paths::workspace(name);
@@ -49,7 +49,7 @@ mcp::ApiResult FakeCanvasApi::answer(std::string_view method, const std::string&
     return refusal(404, "not found");
 }
 
-mcp::ApiResult FakeCanvasApi::workspaceList() const {
+mcp::ApiResponse FakeCanvasApi::workspaceList() const {
     bj::array list;
     for (const auto& [name, bundle] : workspaces_) {
         bj::object entry{{"name", name}};
@@ -60,7 +60,7 @@ mcp::ApiResult FakeCanvasApi::workspaceList() const {
 }
 
 // Applied to a copy, so a rejected patch leaves the workspace as it was.
-mcp::ApiResult FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) {
+mcp::ApiResponse FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) {
     if (!body) return refusal(400, "patch body missing");
     bj::value patched = bundle;
     try {

@@ -16,14 +16,14 @@ class FakeCanvasApi final : public mcp::QuorvelApi {
 public:
     FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, boost::json::value> workspaces);
 
-    boost::asio::awaitable<mcp::ApiResult> call(std::string_view method, std::string path,
+    boost::asio::awaitable<mcp::ApiResponse> call(std::string_view method, std::string path,
                                                 const boost::json::value* body) override;
-    boost::asio::awaitable<mcp::RawAnswer> getRaw(std::string path) override;
+    boost::asio::awaitable<net::HttpResponse> getRaw(std::string path) override;
 
 private:
-    mcp::ApiResult answer(std::string_view method, const std::string& path, const boost::json::value* body);
-    mcp::ApiResult workspaceList() const;
-    mcp::ApiResult patch(boost::json::value& bundle, const boost::json::value* body);
+    mcp::ApiResponse answer(std::string_view method, const std::string& path, const boost::json::value* body);
+    mcp::ApiResponse workspaceList() const;
+    mcp::ApiResponse patch(boost::json::value& bundle, const boost::json::value* body);
 
     std::map<std::string, boost::json::value> workspaces_;
 };

@@ -32,28 +32,31 @@ std::optional<std::string> textAt(const bj::object& object, std::string_view key
     return std::string(value->get_string());
 }
 
-bool isOk(const FormReply& reply) {
-    const bj::value* ok = reply.body.if_contains("ok");
+// A login answer's body is always an object: postForm refuses anything else.
+const bj::object& bodyOf(const ApiResponse& reply) { return reply.body->get_object(); }
+
+bool isOk(const ApiResponse& reply) {
+    const bj::value* ok = bodyOf(reply).if_contains("ok");
     return reply.status == 200 && ok && ok->is_bool() && ok->get_bool();
 }
 
-DeviceGrant grantOf(const FormReply& reply) {
-    auto deviceCode = textAt(reply.body, "device_code");
-    auto userCode = textAt(reply.body, "user_code");
-    auto verifyUrl = textAt(reply.body, "verify_url");
+DeviceGrant grantOf(const ApiResponse& reply) {
+    auto deviceCode = textAt(bodyOf(reply), "device_code");
+    auto userCode = textAt(bodyOf(reply), "user_code");
+    auto verifyUrl = textAt(bodyOf(reply), "verify_url");
     if (!isOk(reply) || !deviceCode || !userCode || !verifyUrl)
         throw std::runtime_error("Could not start device login (HTTP " + std::to_string(reply.status) + ").");
     return DeviceGrant{std::move(*deviceCode), std::move(*userCode), std::move(*verifyUrl)};
 }
 
-std::optional<std::string> approvedToken(const FormReply& reply) {
+std::optional<std::string> approvedToken(const ApiResponse& reply) {
     if (!isOk(reply)) return std::nullopt;
-    auto token = textAt(reply.body, "token");
+    auto token = textAt(bodyOf(reply), "token");
     if (!token || token->empty()) return std::nullopt;
     return token;
 }
 
-bool isPending(const FormReply& reply) { return reply.status == 202 && textAt(reply.body, "status") == "pending"; }
+bool isPending(const ApiResponse& reply) { return reply.status == 202 && textAt(bodyOf(reply), "status") == "pending"; }
 
 // Polls at once and then once per interval until the server hands out the
 // token, refuses, or the expiry time has passed.
@@ -66,7 +69,7 @@ asio::awaitable<std::string> awaitApproval(const net::Origin& origin, const Devi
         // the arguments of a co_awaited call.
         const FormFields fields = {{"device_code", grant.deviceCode}};
         std::string path = "/app/token";
-        const FormReply reply = co_await postForm(origin, std::move(path), fields);
+        const ApiResponse reply = co_await postForm(origin, std::move(path), fields);
         if (auto token = approvedToken(reply)) co_return std::move(*token);
         if (!isPending(reply)) {
             throw std::runtime_error("Device login was not approved or has expired (HTTP " + std::to_string(reply.status) +
@@ -83,10 +86,10 @@ asio::awaitable<void> loginMcp(boost::urls::url_view baseUrl, std::string tokenF
     const net::Origin origin = net::originOf(baseUrl);
     const FormFields fields = {{"device_name", "QUORVEL MCP"}};
     std::string path = "/app/device";
-    const FormReply start = co_await postForm(origin, std::move(path), fields);
+    const ApiResponse start = co_await postForm(origin, std::move(path), fields);
     const DeviceGrant grant = grantOf(start);
     logLine("Open " + grant.verifyUrl + " and approve code: " + grant.userCode);
-    const PollTiming timing = pollTimingOf(start.body);
+    const PollTiming timing = pollTimingOf(bodyOf(start));
     const std::string token = co_await awaitApproval(origin, grant, timing);
     const std::filesystem::path saved = saveTokenFile(tokenFile, token);
     logLine("MCP login saved to " + saved.string());

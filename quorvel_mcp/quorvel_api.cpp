@@ -9,58 +9,55 @@ namespace {
 
 namespace bj = boost::json;
 
-class RawSink : public net::BodySink {
+// Keeps the body as text; starts over when a request is repeated.
+class TextSink : public net::BodySink {
 public:
-    explicit RawSink(RawAnswer& answer) : answer_(answer) {}
-    void begin(int status, std::string_view contentType, std::optional<std::uint64_t> contentLength) override {
-        answer_.status = status;
-        answer_.contentType = contentType;
-        answer_.body.clear();
-        if (contentLength) answer_.body.reserve(static_cast<std::size_t>(*contentLength));
+    void begin(int, std::string_view, std::optional<std::uint64_t> contentLength) override {
+        text.clear();
+        if (contentLength) text.reserve(static_cast<std::size_t>(*contentLength));
     }
-    void append(std::string_view piece) override { answer_.body.append(piece); }
+    void append(std::string_view piece) override { text.append(piece); }
 
-private:
-    RawAnswer& answer_;
+    std::string text;
 };
 
 }  // namespace
 
-std::string ApiResult::bodyText() const { return body ? json::textForm(*body) : "null"; }
+std::string ApiResponse::bodyText() const { return body ? json::textForm(*body) : "null"; }
 
 QuorvelApi::QuorvelApi(net::Origin origin, TokenSource& tokens, net::HttpLimits limits)
     : origin_(std::move(origin)), tokens_(tokens), limits_(limits) {}
 
-boost::asio::awaitable<ApiResult> QuorvelApi::call(std::string_view method, std::string path, const bj::value* body) {
+boost::asio::awaitable<ApiResponse> QuorvelApi::call(std::string_view method, std::string path, const bj::value* body) {
     std::optional<std::string> encoded;
     if (body) encoded = json::toJson(*body);
     const std::string* payload = encoded ? &*encoded : nullptr;
 
     ApiBodyDecoder decoder;
-    const int status = co_await send(method, path, payload, decoder);
+    const net::HttpResponse head = co_await send(method, path, payload, decoder);
     auto decoded = decoder.finish();
-    co_return ApiResult{status, std::move(decoded)};
+    co_return ApiResponse{head.status, std::move(decoded)};
 }
 
-boost::asio::awaitable<RawAnswer> QuorvelApi::getRaw(std::string path) {
-    RawAnswer answer;
-    RawSink sink(answer);
-    co_await send(std::string_view("GET"), path, nullptr, sink);
+boost::asio::awaitable<net::HttpResponse> QuorvelApi::getRaw(std::string path) {
+    TextSink sink;
+    net::HttpResponse answer = co_await send(std::string_view("GET"), path, nullptr, sink);
+    answer.body = std::move(sink.text);
     co_return answer;
 }
 
-boost::asio::awaitable<int> QuorvelApi::send(std::string_view method, const std::string& path,
-                                              const std::string* body, net::BodySink& sink) {
-    int status = co_await sendOnce(method, path, body, sink);
-    if (status == 401 && tokens_.hasAppToken()) {
+boost::asio::awaitable<net::HttpResponse> QuorvelApi::send(std::string_view method, const std::string& path,
+                                                           const std::string* body, net::BodySink& sink) {
+    net::HttpResponse head = co_await sendOnce(method, path, body, sink);
+    if (head.status == 401 && tokens_.hasAppToken()) {
         tokens_.invalidate();
-        status = co_await sendOnce(method, path, body, sink);
+        head = co_await sendOnce(method, path, body, sink);
     }
-    co_return status;
+    co_return head;
 }
 
-boost::asio::awaitable<int> QuorvelApi::sendOnce(std::string_view method, const std::string& path,
-                                              const std::string* body, net::BodySink& sink) {
+boost::asio::awaitable<net::HttpResponse> QuorvelApi::sendOnce(std::string_view method, const std::string& path,
+                                                               const std::string* body, net::BodySink& sink) {
     const std::optional<std::string> token = co_await tokens_.get();
     net::HttpRequest request;
     request.method = std::string(method);
@@ -70,8 +67,7 @@ boost::asio::awaitable<int> QuorvelApi::sendOnce(std::string_view method, const 
         request.headers.emplace_back("content-type", "application/json; charset=utf-8");
         request.body = *body;
     }
-    const net::HttpResponse answer = co_await net::sendHttp(origin_, std::move(request), limits_, &sink);
-    co_return answer.status;
+    co_return co_await net::sendHttp(origin_, std::move(request), limits_, &sink);
 }
 
 }  // namespace quorvel::mcp

@@ -14,19 +14,12 @@ namespace quorvel::mcp {
 
 // What the canvas API answered: the status, and the body as JSON when it is
 // JSON, as a JSON text when it is some other text, none when empty.
-struct ApiResult {
+struct ApiResponse {
     int status = 0;
     std::optional<boost::json::value> body;
 
     // The body as it reads inside a message ("null" when empty).
     std::string bodyText() const;
-};
-
-// An answer exactly as it came.
-struct RawAnswer {
-    int status = 0;
-    std::string contentType;
-    std::string body;
 };
 
 // Every request to the canvas API goes through here: a bearer token from the
@@ -38,20 +31,21 @@ public:
 
     // Fails only on network or token failures, never because of a status.
     // Virtual so that the fuzz targets can answer from memory, without a network.
-    virtual boost::asio::awaitable<ApiResult> call(std::string_view method, std::string path,
+    virtual boost::asio::awaitable<ApiResponse> call(std::string_view method, std::string path,
                                                    const boost::json::value* body = nullptr);
 
-    // A GET whose body the caller reads itself.
-    virtual boost::asio::awaitable<RawAnswer> getRaw(std::string path);
+    // A GET whose answer comes exactly as it came, body as text.
+    virtual boost::asio::awaitable<net::HttpResponse> getRaw(std::string path);
 
     TokenSource& tokens() { return tokens_; }
 
 private:
     // One request, repeated once with a new token after a 401 where one can be had.
-    boost::asio::awaitable<int> send(std::string_view method, const std::string& path, const std::string* body,
-                                      net::BodySink& sink);
-    boost::asio::awaitable<int> sendOnce(std::string_view method, const std::string& path, const std::string* body,
-                                      net::BodySink& sink);
+    // Both yield the answer's status and content type; its body went to the sink.
+    boost::asio::awaitable<net::HttpResponse> send(std::string_view method, const std::string& path,
+                                                   const std::string* body, net::BodySink& sink);
+    boost::asio::awaitable<net::HttpResponse> sendOnce(std::string_view method, const std::string& path,
+                                                       const std::string* body, net::BodySink& sink);
 
     net::Origin origin_;
     TokenSource& tokens_;

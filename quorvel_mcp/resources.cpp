@@ -30,7 +30,7 @@ constexpr double kSceneLines = 1000;
 
 boost::asio::awaitable<bj::array> McpServer::listResources() {
     std::string path = api_paths::workspaceList();
-    const ApiResult answer = co_await api_.call(std::string_view("GET"), std::move(path));
+    const ApiResponse answer = co_await api_.call(std::string_view("GET"), std::move(path));
     if (answer.status != 200 || !answer.body || !answer.body->is_array())
         throw McpError("сервер: " + std::to_string(answer.status) + " " + answer.bodyText());
     bj::array resources;

@@ -122,7 +122,7 @@ asio::awaitable<void> McpServer::pollOnce() {
         std::optional<std::size_t> fingerprint;
         try {
             const std::string path = api_paths::workspace(ws);
-            const ApiResult answer = co_await api_.call(std::string_view("GET"), path);
+            const ApiResponse answer = co_await api_.call(std::string_view("GET"), path);
             if (answer.status == 200 && answer.body && answer.body->is_object())
                 fingerprint = fingerprintOf(answer.body->get_object());
         } catch (...) {

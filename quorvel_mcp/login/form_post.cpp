@@ -41,12 +41,12 @@ net::HttpRequest formRequest(std::string path, const FormFields& fields) {
     return request;
 }
 
-boost::asio::awaitable<FormReply> postForm(const net::Origin& origin, std::string path, const FormFields& fields) {
+boost::asio::awaitable<ApiResponse> postForm(const net::Origin& origin, std::string path, const FormFields& fields) {
     net::HttpRequest request = formRequest(std::move(path), fields);
     const net::HttpResponse answer = co_await net::sendHttp(origin, std::move(request), loginLimits());
     boost::json::value parsed = json::parseJson(answer.body);
     if (!parsed.is_object()) throw std::runtime_error("Invalid login response");
-    co_return FormReply{answer.status, std::move(parsed.get_object())};
+    co_return ApiResponse{answer.status, std::move(parsed)};
 }
 
 }  // namespace quorvel::mcp

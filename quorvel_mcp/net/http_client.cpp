@@ -72,10 +72,12 @@ private:
 
 constexpr std::size_t kReadPiece = 64 * 1024;
 
+// Writes the request and reads the answer: the head into `response`, the
+// body into the sink.
 template <typename Stream>
-asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
-                              http::request<http::string_body>& message, const HttpLimits& limits,
-                              const Deadline& deadline, BodySink& sink) {
+asio::awaitable<void> exchange(Stream& stream, beast::tcp_stream& socket, const Origin& origin,
+                               http::request<http::string_body>& message, const HttpLimits& limits,
+                               const Deadline& deadline, BodySink& sink, HttpResponse& response) {
     socket.expires_at(deadline.phase(limits.head));
     if (auto [ec, n] = co_await http::async_write(stream, message, kTuple); ec)
         throw NetError(describe(origin, "запрос к", ec));
@@ -90,10 +92,11 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
     if (auto [ec, n] = co_await http::async_read_header(stream, buffer, parser, kTuple); ec)
         throw NetError(describe(origin, "ответ от", ec));
     const auto& head = parser.get();
-    const int status = static_cast<int>(head.result_int());
+    response.status = static_cast<int>(head.result_int());
+    response.contentType = head[http::field::content_type];
     std::optional<std::uint64_t> length;
     if (parser.content_length()) length = *parser.content_length();
-    sink.begin(status, head[http::field::content_type], length);
+    sink.begin(response.status, response.contentType, length);
 
     socket.expires_at(deadline.phase(limits.body));
     std::vector<char> piece(kReadPiece);
@@ -106,7 +109,6 @@ asio::awaitable<int> exchange(Stream& stream, beast::tcp_stream& socket, const O
         if (ec) throw NetError(describe(origin, "ответ от", ec));
         sink.append(std::string_view(piece.data(), piece.size() - parser.get().body().size));
     }
-    co_return status;
 }
 
 asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, const HttpLimits& limits,
@@ -115,15 +117,17 @@ asio::awaitable<void> connect(beast::tcp_stream& socket, const Origin& origin, c
     co_await detail::connectSocket(socket, origin, deadline.phase(limits.connect), labels);
 }
 
-asio::awaitable<int> sendPlain(const Origin& origin, http::request<http::string_body>& message,
-                               const HttpLimits& limits, const Deadline& deadline, BodySink& sink) {
+asio::awaitable<void> sendPlain(const Origin& origin, http::request<http::string_body>& message,
+                                const HttpLimits& limits, const Deadline& deadline, BodySink& sink,
+                                HttpResponse& response) {
     beast::tcp_stream socket(co_await asio::this_coro::executor);
     co_await connect(socket, origin, limits, deadline);
-    co_return co_await exchange(socket, socket, origin, message, limits, deadline, sink);
+    co_await exchange(socket, socket, origin, message, limits, deadline, sink, response);
 }
 
-asio::awaitable<int> sendTls(const Origin& origin, http::request<http::string_body>& message,
-                             const HttpLimits& limits, const Deadline& deadline, BodySink& sink) {
+asio::awaitable<void> sendTls(const Origin& origin, http::request<http::string_body>& message,
+                              const HttpLimits& limits, const Deadline& deadline, BodySink& sink,
+                              HttpResponse& response) {
     beast::ssl_stream<beast::tcp_stream> stream(co_await asio::this_coro::executor, clientTlsContext());
     detail::prepareTls(stream, origin.host);
     auto& socket = beast::get_lowest_layer(stream);
@@ -131,7 +135,7 @@ asio::awaitable<int> sendTls(const Origin& origin, http::request<http::string_bo
     socket.expires_at(deadline.phase(limits.connect));
     if (auto [ec] = co_await stream.async_handshake(asio::ssl::stream_base::client, kTuple); ec)
         throw NetError(describe(origin, "TLS с", ec));
-    co_return co_await exchange(stream, socket, origin, message, limits, deadline, sink);
+    co_await exchange(stream, socket, origin, message, limits, deadline, sink, response);
 }
 
 }  // namespace
@@ -151,9 +155,9 @@ asio::awaitable<HttpResponse> sendHttp(Origin origin, HttpRequest request, HttpL
     StringSink ownBody(response.body);
     BodySink& target = sink ? *sink : ownBody;
     if (origin.tls) {
-        response.status = co_await sendTls(origin, message, limits, deadline, target);
+        co_await sendTls(origin, message, limits, deadline, target, response);
     } else {
-        response.status = co_await sendPlain(origin, message, limits, deadline, target);
+        co_await sendPlain(origin, message, limits, deadline, target, response);
     }
     co_return response;
 }

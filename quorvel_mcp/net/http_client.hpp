@@ -38,8 +38,10 @@ struct HttpRequest {
     std::optional<std::string> body;
 };
 
+// An answer: its status and content type, and its body unless a sink took it.
 struct HttpResponse {
     int status = 0;
+    std::string contentType;
     std::string body;
 };
 

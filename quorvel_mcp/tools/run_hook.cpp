@@ -18,7 +18,7 @@ std::string idOf(const std::string& key) {
 boost::asio::awaitable<std::string> run(ToolContext& context, const boost::json::object& arguments) {
     const std::string path = api_paths::hook(args::named(arguments, "ws"), idOf(args::named(arguments, "key")),
                                              args::named(arguments, "token"));
-    const ApiResult answer = co_await context.api.call(std::string_view("POST"), path);
+    const ApiResponse answer = co_await context.api.call(std::string_view("POST"), path);
     if (answer.status != 200) throw McpError("hook: " + std::to_string(answer.status) + " " + answer.bodyText());
     co_return answer.body ? json::toJson(*answer.body) : "null";
 }

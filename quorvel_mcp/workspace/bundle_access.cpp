@@ -13,14 +13,14 @@ namespace {
 
 namespace bj = boost::json;
 
-std::string describeAnswer(const ApiResult& answer) { return std::to_string(answer.status) + " " + answer.bodyText(); }
+std::string describeAnswer(const ApiResponse& answer) { return std::to_string(answer.status) + " " + answer.bodyText(); }
 
 bool patchRefused(int status) { return status == 404 || status == 405 || status == 409; }
 
 // Embedded assets are large and no tool reads them.
 constexpr std::string_view kAssets = "assetsB64";
 
-bj::object bundleOf(const std::string& ws, ApiResult& answer) {
+bj::object bundleOf(const std::string& ws, ApiResponse& answer) {
     if (answer.status != 200 || !answer.body || !answer.body->is_object())
         throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
     bj::object bundle = std::move(answer.body->get_object());
@@ -33,20 +33,20 @@ bj::object bundleOf(const std::string& ws, ApiResult& answer) {
 boost::asio::awaitable<bj::object> BundleAccess::bundle(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
-    ApiResult answer = co_await api_.call(std::string_view("GET"), path);
+    ApiResponse answer = co_await api_.call(std::string_view("GET"), path);
     co_return bundleOf(ws, answer);
 }
 
 boost::asio::awaitable<std::string> BundleAccess::bundleText(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
-    const RawAnswer raw = co_await api_.getRaw(path);
+    const net::HttpResponse raw = co_await api_.getRaw(path);
     if (raw.status == 200) {
         std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets);
         if (compact) co_return std::move(*compact);
     }
     // Everything else, refusals included, reads as the tree route reads it.
-    ApiResult answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
+    ApiResponse answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
     co_return json::toJson(bundleOf(ws, answer));
 }
 
@@ -54,7 +54,7 @@ boost::asio::awaitable<void> BundleAccess::patch(const std::string& ws, const bj
                                                   FullWriteStep alsoOnFullWrite) {
     const bj::value body(patch);
     const std::string path = api_paths::patch(ws);
-    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    const ApiResponse answer = co_await api_.call(std::string_view("POST"), path, &body);
     if (answer.status == 200) co_return;
     if (!patchRefused(answer.status)) throw McpError("запись " + ws + ": " + describeAnswer(answer));
 
@@ -72,7 +72,7 @@ boost::asio::awaitable<void> BundleAccess::post(const std::string& ws, bj::objec
     whole.stable_erase(kAssets);
     const bj::value body(std::move(whole));
     const std::string path = api_paths::workspace(ws);
-    const ApiResult answer = co_await api_.call(std::string_view("POST"), path, &body);
+    const ApiResponse answer = co_await api_.call(std::string_view("POST"), path, &body);
     if (answer.status != 200) throw McpError("запись " + ws + ": " + describeAnswer(answer));
 }
 

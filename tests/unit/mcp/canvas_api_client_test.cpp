@@ -41,7 +41,7 @@ protected:
         origin = net::Origin{false, "127.0.0.1", std::to_string(server->port())};
     }
 
-    mcp::ApiResult get(mcp::QuorvelApi& api, const std::string& path = mcp::api_paths::workspace("demo")) {
+    mcp::ApiResponse get(mcp::QuorvelApi& api, const std::string& path = mcp::api_paths::workspace("demo")) {
         return test_support::runSync(api.call("GET", path));
     }
 
