@@ -1,5 +1,7 @@
 #include "quorvel_core/types/type_registry.hpp"
 
+#include "quorvel_core/types/type_migrations.hpp"
+
 #include <unordered_set>
 
 namespace quorvel::types {
@@ -51,6 +53,7 @@ void TypeRegistry::replaceAll(const std::vector<NodeType>& types) {
     effectiveCache_.clear();
     mergedDocs_.clear();
 
+    migrateTypes(types);
     for (const NodeType& type : types) {
         auto [entry, added] = indexById_.try_emplace(type.id(), types_.size());
         if (added) {
