@@ -153,7 +153,8 @@ void actionFields(const NodeType& type) {
     type.raw()["outputField"] = "result";
     detail::ensureExecOutput(type.raw());
     if (std::optional<FieldDef> kind = type.field("kind")) kind->raw()["options"] = texts(allActionKinds());
-    ensureField(fields, connectionField(), 3);
+    // Keys added to the document above may have moved the fields array.
+    ensureField(type.rawFields(), connectionField(), 3);
 }
 
 void sketchIcon(const NodeType& type) {
