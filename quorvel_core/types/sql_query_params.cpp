@@ -1,8 +1,7 @@
 #include "quorvel_core/types/sql_query_params.hpp"
 
-#include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/types/sql_params.hpp"
-#include "quorvel_core/types/type_doc_error.hpp"
+#include "quorvel_core/types/value_text.hpp"
 
 #include <mutex>
 #include <string>
@@ -37,8 +36,7 @@ std::vector<SqlParamRef> refsOrNone(std::string_view query) {
 }  // namespace
 
 SqlParamRefList sqlQueryParamRefs(const boost::json::object& values) {
-    const boost::json::value* query = presentValue(values, "query");
-    const std::string text = query != nullptr ? json::textForm(*query) : std::string();
+    const std::string text = valueTextOr(values, "query", "");
     if (text.empty()) return std::make_shared<const std::vector<SqlParamRef>>();
 
     RefsCache& cache = refsCache();
