@@ -1,11 +1,11 @@
 #include "quorvel_core/types/type_migrations.hpp"
 
+#include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/types/exec_ports.hpp"
 #include "quorvel_core/types/kind_tables.hpp"
 #include "quorvel_core/types/migration_steps.hpp"
 #include "quorvel_core/types/seed_type_builder.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
-#include "quorvel_core/types/value_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +69,7 @@ void structTakesValues(const NodeType& type) {
         const bj::array& ids = current != nullptr ? current->get_array() : empty;
         if (hasText(ids, "value")) return;
         bj::array widened;
-        for (const bj::value& id : ids) widened.emplace_back(valueText(id));
+        for (const bj::value& id : ids) widened.emplace_back(json::textForm(id));
         widened.emplace_back("value");
         field["childTypeIds"] = std::move(widened);
     });
@@ -214,7 +214,7 @@ void replaceChildTypeId(bj::object& field) {
     if (!field.contains("childTypeIds")) {
         bj::array ids;
         if (!legacy->is_null()) {
-            std::string id = valueText(*legacy);
+            std::string id = json::textForm(*legacy);
             if (!id.empty()) ids.emplace_back(std::move(id));
         }
         field["childTypeIds"] = std::move(ids);

@@ -87,6 +87,9 @@ TEST_F(MigrateTypes, RulesGiveTheCurrentShapes) {
     const Case cases[] = {
         {R"({"id": "struct", "fields": [{"id": "val"}, {"id": "children", "childTypeIds": ["a", 3]}]})",
          R"({"id":"struct","fields":[{"id":"val","acceptsAny":true},{"id":"children","childTypeIds":["a","3","value"]}]})"},
+        // Entries that are not texts take their text form, as messages show values.
+        {R"({"id": "struct", "fields": [{"id": "children", "childTypeIds": [2.0, null, ["x"]]}]})",
+         R"({"id":"struct","fields":[{"id":"children","childTypeIds":["2.0","null","[x]","value"]}]})"},
         {R"({"id": "struct", "fields": [{"id": "children", "childTypeIds": [1, "value", {}]}]})",
          R"({"id":"struct","fields":[{"id":"children","childTypeIds":[1,"value",{}]}]})"},
         {R"({"id": "secret"})",
