@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace quorvel::types {
 
@@ -25,9 +26,13 @@ ShortestDigits shortestDigits(double number) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    // The form is d[.ddd]e±xx.
     const std::size_t e = text.find('e');
-    ShortestDigits out{std::string(text.substr(0, e)), std::atoi(text.substr(e + 1).data())};
+    ShortestDigits out{std::string(text.substr(0, e)), 0};
     if (out.digits.size() > 1) out.digits.erase(1, 1);  // drop the decimal point
+    const char* exponent = text.data() + e + 2;
+    std::from_chars(exponent, text.data() + text.size(), out.exponent);
+    if (text[e + 1] == '-') out.exponent = -out.exponent;
     return out;
 }
 
