@@ -68,8 +68,8 @@ private:
     std::unordered_map<std::string, std::size_t> indexById_;
     std::int64_t generation_ = 0;
 
-    // Effective types computed for cacheGeneration_. Merged documents are
-    // held by pointer so that views over them survive rehashing.
+    // Effective types computed for cacheGeneration_. The merged documents
+    // behind them are held by pointer, so views stay put as more are added.
     std::unordered_map<std::string, NodeType> effectiveCache_;
     std::int64_t cacheGeneration_ = -1;
     std::vector<std::unique_ptr<boost::json::object>> mergedDocs_;
