@@ -291,8 +291,10 @@ private:
         if (found == existing_.end()) return fresh;
         std::shared_ptr<Node> old = std::move(found->second);
         existing_.erase(found);
-        if (typeid(*old) != typeid(*fresh)) return fresh;
-        old->adopt(*fresh);
+        const Node& oldNode = *old;
+        const Node& freshNode = *fresh;
+        if (typeid(oldNode) != typeid(freshNode)) return fresh;
+        old->adopt(freshNode);
         return old;
     }
 

@@ -103,7 +103,8 @@ TEST_F(SceneLoadTest, KindsFollowTheRecordType) {
         load(R"({"tree": [{"id": "x", "type": )" + type + "}]}");
         const auto built = node("global::x");
         ASSERT_NE(built, nullptr) << type;
-        EXPECT_EQ(std::type_index(typeid(*built)), expected) << type;
+        const sc::Node& builtNode = *built;
+        EXPECT_EQ(std::type_index(typeid(builtNode)), expected) << type;
     }
 }
 
