@@ -77,6 +77,8 @@ TEST_F(SceneLoadTest, BuildsTheTreeThenTheEdgesInDocumentOrder) {
     ASSERT_EQ(scene->layers.size(), 1u);
     EXPECT_EQ(scene->layers[0].at("name"), "back");
     ASSERT_TRUE(registry->effective("note").has_value());
+    // The registry reads the bundle's own type documents.
+    EXPECT_EQ(&registry->find("note")->raw(), &bundles_.back().at("types").as_array()[0].as_object());
     EXPECT_EQ(node<sc::TypedNode>("w::card")->nodeType()->field("body")->id(), "body");
     EXPECT_EQ(node<sc::Edge>("w::e1")->start, node("w::card"));
     EXPECT_EQ(node<sc::Edge>("w::e1")->role, "exec");
@@ -335,6 +337,19 @@ TEST_F(SceneLoadTest, WrongJsonTypesFailTheLoad) {
         EXPECT_THROW(sc::fromJson(*fresh, parsed, std::make_shared<qt::TypeRegistry>()), sc::SceneDocError)
             << bundle;
     }
+}
+
+TEST_F(SceneLoadTest, AFailedLoadLeavesASceneThatLoadsAgain) {
+    load(kWorkspace);
+    const std::weak_ptr<sc::Node> ovalSeen = node("w::oval");
+    EXPECT_THROW(load(R"({"tree": [{"namespace": "w", "id": "g", "type": "group", "children": [
+                             {"namespace": "w", "id": "card", "type": "typed"}, {"x": "bad"}]}]})"),
+                 sc::SceneDocError);
+    // Partly rebuilt: what was built before the failure is in place, the rest is gone.
+    EXPECT_EQ(keys(), (std::vector<std::string>{"w::g<root", "w::card<g"}));
+    EXPECT_TRUE(ovalSeen.expired());
+    load(kWorkspace);
+    EXPECT_EQ(scene->all().size(), 9u);
 }
 
 TEST_F(SceneLoadTest, ReloadKeepsEveryObject) {
