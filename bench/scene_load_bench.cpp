@@ -11,6 +11,9 @@
 //   Load    fromJson of the parsed bundle into a new scene and registry;
 //   Reload  fromJson of the same bundle into the scene that already holds it
 //           (every node keeps its identity; checked after each run).
+//   Free    dropping a loaded scene, its registry and its bundle: the work a
+//           Reload also does for the state it replaces (the new twins it
+//           adopts from, the old values objects), which Load does not time.
 // Load and Reload work on a fresh copy of the parsed bundle each time (the
 // loader migrates the type documents in place); the copy, and freeing the
 // scene that a Load built, are not timed.
@@ -121,6 +124,20 @@ void BM_Load(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 
+void BM_Free(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bundle = std::make_unique<bj::object>(parsedBundle());
+        auto registry = std::make_shared<quorvel::types::TypeRegistry>();
+        auto scene = sc::Scene::create();
+        sc::fromJson(*scene, *bundle, registry);
+        state.ResumeTiming();
+        scene.reset();
+        registry.reset();
+        bundle.reset();
+    }
+}
+
 void BM_Reload(benchmark::State& state) {
     bj::object first = parsedBundle();
     bj::object current;
@@ -145,6 +162,7 @@ void BM_Reload(benchmark::State& state) {
 
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Free)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_MAIN();
