@@ -101,13 +101,13 @@ const bj::object& parsedBundle() {
 }
 
 void BM_Parse(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(quorvel::json::parseJson(bundleText()));
+    for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(quorvel::json::parseJson(bundleText()));
     state.counters["bytes"] = static_cast<double>(bundleText().size());
 }
 
 void BM_Load(benchmark::State& state) {
     std::size_t nodes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto iteration : state) {
         state.PauseTiming();
         auto bundle = std::make_unique<bj::object>(parsedBundle());
         auto registry = std::make_shared<quorvel::types::TypeRegistry>();
@@ -125,7 +125,7 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_Free(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto iteration : state) {
         state.PauseTiming();
         auto bundle = std::make_unique<bj::object>(parsedBundle());
         auto registry = std::make_shared<quorvel::types::TypeRegistry>();
@@ -145,7 +145,7 @@ void BM_Reload(benchmark::State& state) {
     const auto scene = sc::Scene::create();
     sc::fromJson(*scene, first, registry);
     const auto before = scene->all();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto iteration : state) {
         state.PauseTiming();
         bj::object next = parsedBundle();
         state.ResumeTiming();
