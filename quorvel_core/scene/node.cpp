@@ -28,12 +28,14 @@ std::string nextGeneratedId() { return "n" + std::to_string(++idCounter); }
 namespace detail {
 
 void releaseNodes(std::span<std::shared_ptr<Node>> nodes) noexcept {
-    if (releaseQueue != nullptr) {
-        for (std::shared_ptr<Node>& node : nodes) releaseQueue->push_back(std::move(node));
-        return;
+    std::vector<std::shared_ptr<Node>> ownQueue;
+    std::vector<std::shared_ptr<Node>>& queue = releaseQueue != nullptr ? *releaseQueue : ownQueue;
+    for (std::shared_ptr<Node>& node : nodes) {
+        // A node that others still hold does not die here: drop the reference at once.
+        if (node.use_count() > 1) node.reset();
+        else if (node) queue.push_back(std::move(node));
     }
-    std::vector<std::shared_ptr<Node>> queue(std::make_move_iterator(nodes.begin()),
-                                             std::make_move_iterator(nodes.end()));
+    if (releaseQueue != nullptr || queue.empty()) return;
     releaseQueue = &queue;
     while (!queue.empty()) {
         // A node that dies here hands its own references to the queue.
