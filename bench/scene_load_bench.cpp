@@ -87,7 +87,8 @@ bj::object generateBundle() {
     }
     bj::array types = {bj::object{{"id", "note"}, {"fields", bj::array{bj::object{{"id", "title"}}}}},
                        bj::object{{"id", "task"}, {"extends", "note"}}};
-    return bj::object{{"version", 1}, {"types", std::move(types)}, {"tree", std::move(tree)}, {"edges", std::move(edges)}};
+    return bj::object{
+        {"version", 1}, {"types", std::move(types)}, {"tree", std::move(tree)}, {"edges", std::move(edges)}};
 }
 
 const std::string& bundleText() {

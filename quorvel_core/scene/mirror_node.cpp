@@ -6,7 +6,9 @@ namespace quorvel::scene {
 
 MirrorNode::MirrorNode(const NodeInit& init, std::string keyOfTarget,
                        std::shared_ptr<types::TypeRegistry> typeRegistry, std::weak_ptr<const Scene> sceneOfTarget)
-    : TypedNode(init, "", std::move(typeRegistry)), targetKey(std::move(keyOfTarget)), scene(std::move(sceneOfTarget)) {}
+    : TypedNode(init, "", std::move(typeRegistry)),
+      targetKey(std::move(keyOfTarget)),
+      scene(std::move(sceneOfTarget)) {}
 
 void MirrorNode::adoptState(const Node& twin) {
     TypedNode::adoptState(twin);

@@ -9,7 +9,8 @@ namespace quorvel::scene {
 std::shared_ptr<Scene> Scene::create() { return std::shared_ptr<Scene>(new Scene()); }
 
 Scene::Scene()
-    : root_(std::make_shared<GroupNode>(NodeInit{.namespaceName = "global", .id = "root"}, GroupFields{.frame = false})) {}
+    : root_(std::make_shared<GroupNode>(NodeInit{.namespaceName = "global", .id = "root"},
+                                        GroupFields{.frame = false})) {}
 
 std::vector<std::shared_ptr<Node>> Scene::all() const {
     std::vector<std::shared_ptr<Node>> nodes;

@@ -210,7 +210,8 @@ private:
             const std::shared_ptr<Node> node = buildNode(record, *next.parent);
             const RecordReader reader(record, kNodeRecord);
             if (!readsChildren(reader.optionalText("type"))) continue;
-            if (const bj::array* children = reader.array("children")) pushChildren(pending, *children, node, "children");
+            if (const bj::array* children = reader.array("children"))
+                pushChildren(pending, *children, node, "children");
         }
     }
 

@@ -394,7 +394,8 @@ TEST_F(SceneLoadTest, ReloadTakesTheNewStateAndDropsWhatIsGone) {
 TEST_F(SceneLoadTest, AClassChangeUnderTheSameKeyBuildsANewNode) {
     load(kWorkspace);
     const std::weak_ptr<sc::Node> oldCard = node("w::card");
-    load(R"({"tree": [{"namespace": "w", "id": "card", "type": "group"}, {"namespace": "w", "id": "oval", "type": "oval"}],
+    load(R"({"tree": [{"namespace": "w", "id": "card", "type": "group"},
+                      {"namespace": "w", "id": "oval", "type": "oval"}],
              "edges": [{"namespace": "w", "id": "e1", "start": "w::card", "end": "w::oval"}]})");
     const auto now = node<sc::GroupNode>("w::card");
     ASSERT_NE(now, nullptr);
@@ -483,7 +484,8 @@ TEST_F(SceneLoadTest, DeepNestingLoadsAndReloads) {
     // As deep as the JSON reader accepts: two levels of JSON per node.
     constexpr int kLevels = 490;
     std::string text = R"({"tree": [)";
-    for (int i = 0; i < kLevels; ++i) text += R"({"type": "group", "x": 1, "id": "g)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < kLevels; ++i)
+        text += R"({"type": "group", "x": 1, "id": "g)" + std::to_string(i) + R"(", "children": [)";
     for (int i = 0; i < kLevels; ++i) text += "]}";
     text += "]}";
     load(text);
