@@ -203,7 +203,8 @@ boost::asio::awaitable<bj::object> McpServer::answerPromptGet(const bj::object& 
     const bj::object& arguments = objectAt(params, "arguments");
     std::optional<RpcError> failure;
     try {
-        co_return co_await getPrompt(textAt(params, "name"), arguments);
+        const std::string name = textAt(params, "name");
+        co_return co_await getPrompt(name, arguments);
     } catch (const McpError& error) {
         failure = RpcError{jsonrpc::kInvalidParams, error.what()};
     } catch (...) {
@@ -216,7 +217,8 @@ boost::asio::awaitable<bj::object> McpServer::getPrompt(std::string_view name, c
     const McpPrompt* prompt = findPrompt(name);
     if (!prompt) throw McpError("нет подсказки " + std::string(name));
     ToolContext context = toolContext();
-    co_return co_await prompt->build(context, PromptArguments(name, arguments));
+    const PromptArguments promptArguments(name, arguments);
+    co_return co_await prompt->build(context, promptArguments);
 }
 
 }  // namespace quorvel::mcp

@@ -79,7 +79,8 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
     if (segments.size() >= 2 && segments[0] == "node") {
         const std::string& key = segments[1];
         if (segments.size() == 3 && segments[2] == "text") {
-            std::string text = co_await tools::nodeOwnText(context, ws, key, "");
+            const std::string wholeNode;
+            std::string text = co_await tools::nodeOwnText(context, ws, key, wholeNode);
             co_return contentObject(uri, "text/plain", std::move(text));
         }
         std::string text = co_await tools::nodeRecordText(context, ws, key);

@@ -79,8 +79,8 @@ asio::awaitable<void> exchange(Stream& stream, beast::tcp_stream& socket, const 
                                http::request<http::string_body>& message, const HttpLimits& limits,
                                const Deadline& deadline, BodySink& sink, HttpResponse& response) {
     socket.expires_at(deadline.phase(limits.head));
-    if (auto [ec, n] = co_await http::async_write(stream, message, kTuple); ec)
-        throw NetError(describe(origin, "запрос к", ec));
+    auto [writeError, written] = co_await http::async_write(stream, message, kTuple);
+    if (writeError) throw NetError(describe(origin, "запрос к", writeError));
 
     // Beast reads as much as the buffer has room for, which starts at a
     // few hundred bytes: a large body would take tens of thousands of reads.
@@ -89,8 +89,8 @@ asio::awaitable<void> exchange(Stream& stream, beast::tcp_stream& socket, const 
     http::response_parser<http::buffer_body> parser;
     parser.body_limit(limits.maxBody);
     parser.header_limit(64 * 1024);
-    if (auto [ec, n] = co_await http::async_read_header(stream, buffer, parser, kTuple); ec)
-        throw NetError(describe(origin, "ответ от", ec));
+    auto [headError, headSize] = co_await http::async_read_header(stream, buffer, parser, kTuple);
+    if (headError) throw NetError(describe(origin, "ответ от", headError));
     const auto& head = parser.get();
     response.status = static_cast<int>(head.result_int());
     response.contentType = head[http::field::content_type];
@@ -133,8 +133,8 @@ asio::awaitable<void> sendTls(const Origin& origin, http::request<http::string_b
     auto& socket = beast::get_lowest_layer(stream);
     co_await connect(socket, origin, limits, deadline);
     socket.expires_at(deadline.phase(limits.connect));
-    if (auto [ec] = co_await stream.async_handshake(asio::ssl::stream_base::client, kTuple); ec)
-        throw NetError(describe(origin, "TLS с", ec));
+    auto [tlsError] = co_await stream.async_handshake(asio::ssl::stream_base::client, kTuple);
+    if (tlsError) throw NetError(describe(origin, "TLS с", tlsError));
     co_await exchange(stream, socket, origin, message, limits, deadline, sink, response);
 }
 

@@ -24,7 +24,8 @@ std::string ownText(const bj::object& node, const bj::object& values) {
 boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
     const std::string key = args::named(arguments, "key");
     const std::string ws = args::named(arguments, "ws");
-    co_return co_await nodeOwnText(context, ws, key, args::text(arguments, "field"));
+    const std::string field = args::text(arguments, "field");
+    co_return co_await nodeOwnText(context, ws, key, field);
 }
 
 }  // namespace
