@@ -27,7 +27,6 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 constexpr auto kTuple = asio::as_tuple(asio::use_awaitable);
 
@@ -104,7 +103,7 @@ asio::awaitable<std::optional<http::request<http::string_body>>> readRequest(bea
 
 bool isRoomUpgrade(const http::request<http::string_body>& request) {
     const std::string_view target = request.target();
-    return websocket::is_upgrade(request) && target.substr(0, target.find('?')) == "/ws";
+    return beast::websocket::is_upgrade(request) && target.substr(0, target.find('?')) == "/ws";
 }
 
 // One request on an open connection; false when the connection is to close.

@@ -37,6 +37,33 @@ bj::object wrapped(std::string_view key, bj::value value) {
     return result;
 }
 
+// {key: [each entry's listing]}: the answer of tools/list and prompts/list.
+template <typename Entry>
+bj::object listing(std::string_view key, const std::vector<Entry>& entries) {
+    bj::array list;
+    for (const Entry& entry : entries) list.push_back(entry.toJson());
+    return wrapped(key, std::move(list));
+}
+
+// The workspace of a subscription's URI; invalid params for a URI of another kind.
+std::string subscribedWorkspace(const std::string& uri) {
+    std::optional<ResourceUri> parsed = parseResourceUri(uri);
+    if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
+    return std::move(parsed->ws);
+}
+
+// The error answer of a failed read: an McpError's own message under
+// `expectedCode`, anything else as a server error after `prefix`.
+RpcError rpcFailure(const std::exception_ptr& failure, int expectedCode, std::string_view prefix) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const McpError& error) {
+        return RpcError{expectedCode, error.what()};
+    } catch (...) {
+        return RpcError{jsonrpc::kServerError, std::string(prefix) + failureText(std::current_exception())};
+    }
+}
+
 bj::object textContent(std::string text) {
     bj::object item;
     item["type"] = "text";
@@ -112,9 +139,7 @@ boost::asio::awaitable<bj::object> McpServer::initialize(const bj::object&) {
 boost::asio::awaitable<bj::object> McpServer::ping(const bj::object&) { co_return bj::object(); }
 
 boost::asio::awaitable<bj::object> McpServer::listTools(const bj::object&) {
-    bj::array tools;
-    for (const McpTool& tool : mcpTools()) tools.push_back(tool.toJson());
-    co_return wrapped("tools", std::move(tools));
+    co_return listing("tools", mcpTools());
 }
 
 boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& message) {
@@ -158,18 +183,16 @@ boost::asio::awaitable<bj::object> McpServer::answerResourceList(const bj::objec
 
 boost::asio::awaitable<bj::object> McpServer::answerResourceRead(const bj::object& message) {
     const bj::object& params = objectAt(message, "params");
-    std::optional<RpcError> failure;
+    std::exception_ptr failure;
     try {
         const std::string uri = textAt(params, "uri");
         bj::array contents;
         contents.push_back(co_await readResource(uri));
         co_return wrapped("contents", std::move(contents));
-    } catch (const McpError& error) {
-        failure = RpcError{jsonrpc::kResourceError, error.what()};
     } catch (...) {
-        failure = RpcError{jsonrpc::kServerError, "ресурс: " + failureText(std::current_exception())};
+        failure = std::current_exception();
     }
-    throw *failure;
+    throw rpcFailure(failure, jsonrpc::kResourceError, "ресурс: ");
 }
 
 boost::asio::awaitable<bj::object> McpServer::listResourceTemplates(const bj::object&) {
@@ -178,39 +201,32 @@ boost::asio::awaitable<bj::object> McpServer::listResourceTemplates(const bj::ob
 
 boost::asio::awaitable<bj::object> McpServer::answerSubscribe(const bj::object& message) {
     const std::string uri = textAt(objectAt(message, "params"), "uri");
-    std::optional<ResourceUri> parsed = parseResourceUri(uri);
-    if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
-    co_await subscribe(uri, std::move(parsed->ws));
+    std::string ws = subscribedWorkspace(uri);
+    co_await subscribe(uri, std::move(ws));
     co_return bj::object();
 }
 
 boost::asio::awaitable<bj::object> McpServer::answerUnsubscribe(const bj::object& message) {
     const std::string uri = textAt(objectAt(message, "params"), "uri");
-    std::optional<ResourceUri> parsed = parseResourceUri(uri);
-    if (!parsed) throw RpcError{jsonrpc::kInvalidParams, "не наш ресурс: " + uri};
-    unsubscribe(uri, parsed->ws);
+    unsubscribe(uri, subscribedWorkspace(uri));
     co_return bj::object();
 }
 
 boost::asio::awaitable<bj::object> McpServer::listPrompts(const bj::object&) {
-    bj::array prompts;
-    for (const McpPrompt& prompt : mcpPrompts()) prompts.push_back(prompt.toJson());
-    co_return wrapped("prompts", std::move(prompts));
+    co_return listing("prompts", mcpPrompts());
 }
 
 boost::asio::awaitable<bj::object> McpServer::answerPromptGet(const bj::object& message) {
     const bj::object& params = objectAt(message, "params");
     const bj::object& arguments = objectAt(params, "arguments");
-    std::optional<RpcError> failure;
+    std::exception_ptr failure;
     try {
         const std::string name = textAt(params, "name");
         co_return co_await getPrompt(name, arguments);
-    } catch (const McpError& error) {
-        failure = RpcError{jsonrpc::kInvalidParams, error.what()};
     } catch (...) {
-        failure = RpcError{jsonrpc::kServerError, "подсказка: " + failureText(std::current_exception())};
+        failure = std::current_exception();
     }
-    throw *failure;
+    throw rpcFailure(failure, jsonrpc::kInvalidParams, "подсказка: ");
 }
 
 boost::asio::awaitable<bj::object> McpServer::getPrompt(std::string_view name, const bj::object& arguments) {

@@ -43,5 +43,5 @@ TEST(JsonStringify, EncodesStringsUnitByUnit) {
         {"привет ⚠ 😀", "\"привет ⚠ 😀\""},
         {"", R"("")"},
     };
-    for (const Case& c : cases) EXPECT_EQ(qt::detail::encodeJsonString(c.text), c.literal) << c.literal;
+    for (const Case& c : cases) EXPECT_EQ(qt::jsonStringify(boost::json::string(c.text)), c.literal) << c.literal;
 }
