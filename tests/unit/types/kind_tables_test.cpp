@@ -34,17 +34,22 @@ TEST_F(KindTables, BuiltInKindsComeFirstInTheirOrder) {
 
     qt::pluginActionKinds().push_back("deploy");
     qt::pluginDataSourceKinds().push_back("redis");
-    EXPECT_EQ(qt::allActionKinds().back(), "deploy");
-    EXPECT_EQ(qt::allActionKinds().size(), 12u);
-    EXPECT_EQ(qt::allDataSourceKinds().back(), "redis");
+    std::vector<std::string> withPlugin = actions;
+    withPlugin.push_back("deploy");
+    EXPECT_EQ(qt::allActionKinds(), withPlugin);
+    withPlugin = sources;
+    withPlugin.push_back("redis");
+    EXPECT_EQ(qt::allDataSourceKinds(), withPlugin);
 }
 
 TEST_F(KindTables, ReturnedListsAreCopies) {
+    const std::vector<std::string> actions = qt::allActionKinds();
+    const std::vector<std::string> sources = qt::allDataSourceKinds();
     qt::allActionKinds().clear();
     std::vector<std::string> kinds = qt::allDataSourceKinds();
     kinds.push_back("changed");
-    EXPECT_EQ(qt::allActionKinds().size(), 11u);
-    EXPECT_EQ(qt::allDataSourceKinds().size(), 11u);
+    EXPECT_EQ(qt::allActionKinds(), actions);
+    EXPECT_EQ(qt::allDataSourceKinds(), sources);
     EXPECT_TRUE(qt::pluginDataSourceKinds().empty());
 }
 
