@@ -29,9 +29,9 @@ template <typename Stream>
 class Connection final : public WebSocketConnection {
 public:
     template <typename... Args>
-    explicit Connection(Args&&... args) : ws_(std::forward<Args>(args)...) {}
+    explicit Connection(Args&&... args) : socket_(std::forward<Args>(args)...) {}
 
-    websocket::stream<Stream>& stream() { return ws_; }
+    websocket::stream<Stream>& stream() { return socket_; }
 
     asio::awaitable<void> send(std::string text) override {
         if (closed_) throw NetError("соединение закрыто");
@@ -41,7 +41,7 @@ public:
         while (!queue_.empty() && !closed_) {
             const std::string frame = std::move(queue_.front());
             queue_.pop_front();
-            auto [ec, n] = co_await ws_.async_write(asio::buffer(frame), kTuple);
+            auto [ec, n] = co_await socket_.async_write(asio::buffer(frame), kTuple);
             if (ec) {
                 queue_.clear();
                 writing_ = false;
@@ -53,7 +53,7 @@ public:
 
     asio::awaitable<std::optional<std::string>> read() override {
         beast::flat_buffer buffer;
-        auto [ec, n] = co_await ws_.async_read(buffer, kTuple);
+        auto [ec, n] = co_await socket_.async_read(buffer, kTuple);
         if (ec) {
             closed_ = true;
             co_return std::nullopt;
@@ -64,14 +64,14 @@ public:
     asio::awaitable<void> close() override {
         if (closed_) co_return;
         closed_ = true;
-        beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(2));
-        co_await ws_.async_close(websocket::close_code::normal, kTuple);
+        beast::get_lowest_layer(socket_).expires_after(std::chrono::seconds(2));
+        co_await socket_.async_close(websocket::close_code::normal, kTuple);
         boost::system::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        beast::get_lowest_layer(socket_).socket().close(ignored);
     }
 
 private:
-    websocket::stream<Stream> ws_;
+    websocket::stream<Stream> socket_;
     std::deque<std::string> queue_;
     bool writing_ = false;
     bool closed_ = false;
@@ -84,15 +84,15 @@ std::string targetOf(boost::urls::url_view url) {
     return target;
 }
 
-template <typename Ws>
-asio::awaitable<void> handshake(Ws& ws, const Origin& origin, const std::string& target) {
-    auto [ec] = co_await ws.async_handshake(detail::hostHeader(origin), target, kTuple);
+template <typename WebSocket>
+asio::awaitable<void> handshake(WebSocket& socket, const Origin& origin, const std::string& target) {
+    auto [ec] = co_await socket.async_handshake(detail::hostHeader(origin), target, kTuple);
     if (ec) fail("рукопожатие", ec);
-    beast::get_lowest_layer(ws).expires_never();
+    beast::get_lowest_layer(socket).expires_never();
     websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
-    ws.set_option(timeouts);
-    ws.read_message_max(kMaxFrame);
-    ws.text(true);
+    socket.set_option(timeouts);
+    socket.read_message_max(kMaxFrame);
+    socket.text(true);
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ asio::awaitable<std::shared_ptr<WebSocketConnection>> WebSocketConnection::conne
     }
 
     auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(executor, clientTlsContext());
-    auto& ws = connection->stream();
-    detail::prepareTls(ws.next_layer(), origin.host);
-    co_await detail::connectSocket(beast::get_lowest_layer(ws), origin, deadline, labels);
-    auto [tlsError] = co_await ws.next_layer().async_handshake(asio::ssl::stream_base::client, kTuple);
+    auto& socket = connection->stream();
+    detail::prepareTls(socket.next_layer(), origin.host);
+    co_await detail::connectSocket(beast::get_lowest_layer(socket), origin, deadline, labels);
+    auto [tlsError] = co_await socket.next_layer().async_handshake(asio::ssl::stream_base::client, kTuple);
     if (tlsError) fail("TLS", tlsError);
-    co_await handshake(ws, origin, target);
+    co_await handshake(socket, origin, target);
     co_return connection;
 }
 
