@@ -40,10 +40,11 @@ fi
 programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_json_parse_timer)
 build=${BENCH_BUILD_DIR:-build-bench}
 if [ -z "${BENCH_BUILD_DIR:-}" ]; then
-    # The benchmark programs live beside the tests, so the folder is
-    # configured with them; only the programs above are built.
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON >/dev/null
-    ninja -C "$build" -j "${QUORVEL_JOBS:-2}" "${programs[@]}" >/dev/null
+    # The preset build-bench of CMakePresets.json. The benchmark programs
+    # live beside the tests, so the folder is configured with them; only the
+    # programs above are built.
+    cmake --preset build-bench >/dev/null
+    cmake --build --preset build-bench -j "${QUORVEL_JOBS:-2}" --target "${programs[@]}" >/dev/null
 fi
 bin=$build/bin
 for program in "${programs[@]}"; do

@@ -3,7 +3,8 @@
 # they pass, builds build-asan/ with clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer and the fuzz targets, runs every test again
 # there, then each fuzz target for a bounded number of runs. Exits non-zero
-# as soon as a step fails; the fuzz targets all run, and fail together.
+# as soon as a step fails; the fuzz targets all run, and fail together. The
+# configurations are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,13 +14,12 @@ fuzz_seconds=${QUORVEL_FUZZ_SECONDS:-60}
 say() { printf 'test: %s\n' "$*"; }
 
 scripts/setup.sh
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+ctest --preset build -j "$jobs"
 
 say "building into build-asan/ (clang, sanitizers, fuzz targets)"
-CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
-  -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON
-cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+cmake --preset build-asan
+cmake --build --preset build-asan -j "$jobs"
+ctest --preset build-asan -j "$jobs"
 
 # Each target works on a scratch copy of its seed corpus, so that the inputs
 # it finds never land in the committed one, for a number of runs or of
