@@ -3,6 +3,7 @@
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "quorvel_mcp/room_watcher.hpp"
 #include "quorvel_mcp/tools/bundle_access.hpp"
+#include "quorvel_version.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
@@ -47,7 +48,7 @@ public:
     // Stops the poll and closes the room watcher; nothing is notified after it.
     void dispose();
 
-    const std::string version = "0.1.0";
+    const std::string version{quorvel::kVersion};
 
 private:
     boost::asio::awaitable<boost::json::object> answerToolCall(const boost::json::object& params);
