@@ -10,7 +10,7 @@ say() { printf 'setup: %s\n' "$*"; }
 
 # 1. System packages.
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
   libicu-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm ca-certificates
