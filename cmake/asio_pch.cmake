@@ -28,4 +28,10 @@ function(quorvel_asio_pch target)
     <boost/json/array.hpp>
     <boost/json/object.hpp>
     <boost/json/value.hpp>)
+  # clang writes the modification time of the header into the precompiled
+  # one and refuses it once the header is newer: a fresh build folder makes
+  # the header anew, so a precompiled header from ccache would be refused.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endfunction()
