@@ -1,7 +1,7 @@
 # Sanitizer and fuzzing build options.
 #
 # QUORVEL_SANITIZE builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and compiles cmake/sanitizer_defaults.cpp into
+# UndefinedBehaviorSanitizer, and links cmake/sanitizer_defaults.cpp into
 # every program so that the first report ends it with exit status 86 and
 # leaks are reported at exit, however the program is started.
 # QUORVEL_FUZZ (clang only) adds the libFuzzer targets of fuzz/. Both can be
@@ -20,6 +20,8 @@ if(QUORVEL_SANITIZE)
   # halve the build time against -O2 -g, and reports still name file and line.
   add_compile_options(${QUORVEL_SANITIZER_FLAGS} -O1 $<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>)
   add_link_options(${QUORVEL_SANITIZER_FLAGS})
+  # Compiled once and linked into every program.
+  add_library(quorvel_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
 endif()
 
 # clang 14 cannot assemble coroutines that carry both the coverage hooks of
@@ -37,7 +39,7 @@ function(quorvel_instrument_targets dir)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(QUORVEL_SANITIZE AND type STREQUAL "EXECUTABLE")
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+      target_link_libraries(${target} PRIVATE quorvel_sanitizer_defaults)
     endif()
     if(QUORVEL_FUZZ AND type STREQUAL "STATIC_LIBRARY")
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)

@@ -4,6 +4,7 @@
 #include "quorvel_mcp/room_watcher.hpp"
 #include "quorvel_mcp/tool.hpp"
 #include "quorvel_mcp/workspace/bundle_access.hpp"
+#include "quorvel_version.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
@@ -48,7 +49,7 @@ public:
     // Stops the poll and closes the room watcher; nothing is notified after it.
     void dispose();
 
-    const std::string version = "0.1.0";
+    const std::string version{quorvel::kVersion};
 
     // One method of the dispatch table: takes the whole request and yields
     // the result, or throws jsonrpc::RpcError for the error answer.

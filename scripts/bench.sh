@@ -40,10 +40,11 @@ fi
 programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_json_parse_timer)
 build=${BENCH_BUILD_DIR:-build-bench}
 if [ -z "${BENCH_BUILD_DIR:-}" ]; then
-    # The benchmark programs live beside the tests, so the folder is
-    # configured with them; only the programs above are built.
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON >/dev/null
-    ninja -C "$build" -j "${QUORVEL_JOBS:-2}" "${programs[@]}" >/dev/null
+    # The preset build-bench of CMakePresets.json. The benchmark programs
+    # live beside the tests, so the folder is configured with them; only the
+    # programs above are built.
+    cmake --preset build-bench >/dev/null
+    cmake --build --preset build-bench -j "${QUORVEL_JOBS:-2}" --target "${programs[@]}" >/dev/null
 fi
 bin=$build/bin
 for program in "${programs[@]}"; do
@@ -52,32 +53,19 @@ done
 [ -d tests/e2e/node_modules/@modelcontextprotocol/sdk ] ||
     { echo "bench.sh: tests/e2e/node_modules is missing: run scripts/setup.sh" >&2; exit 1; }
 
+source scripts/lib/canvas_dev.sh
 tmp=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'canvas_dev_stop; rm -rf "$tmp"' EXIT
 
 mkdir "$tmp/data"
-"$bin/quorvel_canvas_dev" --data "$tmp/data" --port 0 >"$tmp/server.out" 2>"$tmp/server.err" &
-server_pid=$!
-url=
-for _ in $(seq 1 100); do
-    url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$tmp/server.out" | head -n1)
-    [ -n "$url" ] && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$tmp/server.err" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$url" ] || { echo "bench.sh: canvas server did not start" >&2; exit 1; }
+canvas_dev_start "$tmp" "$bin/quorvel_canvas_dev" --data "$tmp/data" --port 0
 
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 versus=(python3 bench/versus_reference.py --mcp "$bin/quorvel_mcp" --client "$bin/bench_mcp_pipe_client"
         --work "$tmp" --pings "$pings" --lists "$lists" --warmup "$warmup" --starts "$starts")
 latency=(python3 bench/tool_latency.py --mcp "$bin/quorvel_mcp" --parse-timer "$bin/bench_json_parse_timer"
-         --url "$url" --work "$tmp" --sizes "$sizes" --calls "$calls")
+         --url "$canvas_url" --work "$tmp" --sizes "$sizes" --calls "$calls")
 "${versus[@]}" >"$tmp/versus.md"
 "${latency[@]}" >"$tmp/latency.md"
 load_at_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -88,7 +76,7 @@ if [ "$quick" = 1 ]; then
 fi
 
 # The temporary folder and the server's port change on every run.
-placeholders() { sed -e "s|$tmp|\$TMP|g" -e "s|$url|\$URL|g"; }
+placeholders() { sed -e "s|$tmp|\$TMP|g" -e "s|$canvas_url|\$URL|g"; }
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo '?')
 if [ -n "$(git status --porcelain -- quorvel_core quorvel_mcp canvas_dev bin bench 2>/dev/null)" ]; then
     commit="$commit plus uncommitted changes"

@@ -25,16 +25,9 @@ fail() {
 
 [[ -x $inspector ]] || fail "$inspector is missing: run scripts/setup.sh"
 
+source "$source_dir/scripts/lib/canvas_dev.sh"
 work=$(mktemp -d)
-server_pid=
-cleanup() {
-  if [[ -n $server_pid ]]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'canvas_dev_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -63,16 +56,8 @@ help_first_line=$("$bin/quorvel_mcp" --help | head -n 1)
 
 # 3. The installed canvas server with its built-in sample workspace; timeout
 # ends it even if this script is killed before its clean-up runs.
-timeout 300 "$bin/quorvel_canvas_dev" --data "$work/data" --port 0 --sample >"$work/canvas.out" 2>"$work/canvas.err" &
-server_pid=$!
-canvas_url=
-for _ in $(seq 200); do
-  canvas_url=$(sed -n 's/^quorvel canvas dev: listening on //p' "$work/canvas.out")
-  [[ -n $canvas_url ]] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "quorvel_canvas_dev stopped: $(cat "$work/canvas.err")"
-  sleep 0.1
-done
-[[ -n $canvas_url ]] || fail "quorvel_canvas_dev did not report its address"
+canvas_dev_start "$work" timeout 300 "$bin/quorvel_canvas_dev" --data "$work/data" --port 0 --sample ||
+  fail "quorvel_canvas_dev did not start"
 say "canvas at $canvas_url"
 
 # 4. The MCP Inspector CLI starts the installed quorvel_mcp as a host would.

@@ -10,7 +10,7 @@ say() { printf 'setup: %s\n' "$*"; }
 
 # 1. System packages.
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
   libicu-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm ca-certificates
@@ -46,7 +46,7 @@ if [[ ! -f $stamp || "$(cat "$stamp")" != "$lock_sum" ]]; then
   printf '%s\n' "$lock_sum" >"$stamp"
 fi
 
-# 3. Configure and build.
+# 3. Configure and build (the preset "build" of CMakePresets.json).
 say "building into build/"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON
-cmake --build build -j "${QUORVEL_JOBS:-2}"
+cmake --preset build
+cmake --build --preset build -j "${QUORVEL_JOBS:-2}"
