@@ -120,7 +120,8 @@ void layoutDataTable(TypedNode& card) {
 class FullLayout {
 public:
     FullLayout(TypedNode& card, const types::NodeType& type, int depth)
-        : card_(card), type_(type), fields_(type.fields()), children_(depth), metrics_(metricsOf(card)) {}
+        : card_(card), type_(type), fields_(type.fields()), slots_(childrenBySlot(card)), children_(depth),
+          metrics_(metricsOf(card)) {}
 
     void run() {
         sizeWidth();
@@ -130,6 +131,25 @@ public:
     }
 
 private:
+    using Children = std::vector<std::shared_ptr<Node>>;
+
+    // The card's children by the slot they sit in, in child order, gathered
+    // once: a type may have many slot fields, and asking the card per field
+    // would cost fields times children.
+    static std::unordered_map<std::string, Children> childrenBySlot(const TypedNode& card) {
+        std::unordered_map<std::string, Children> slots;
+        for (const std::shared_ptr<Node>& child : card.children()) {
+            if (child->fieldId) slots[*child->fieldId].push_back(child);
+        }
+        return slots;
+    }
+
+    const Children& inSlot(const std::string& fieldId) const {
+        static const Children kNone;
+        const auto found = slots_.find(fieldId);
+        return found == slots_.end() ? kNone : found->second;
+    }
+
     bool showsCaptions() const { return !card_.compact && !card_.compactView; }
 
     // A compact card fits its texts; a full card keeps its stored width as a
@@ -143,7 +163,7 @@ private:
         for (const types::FieldDef& field : fields_) {
             if (field.kind() != "subnodes" || field.flowLayout() != "row") continue;
             double x = kSlotLeft;
-            for (const std::shared_ptr<Node>& child : card_.childrenOfField(field.id())) {
+            for (const std::shared_ptr<Node>& child : inSlot(field.id())) {
                 children_.layOut(*child, ChildRequest{.compact = true});
                 x += child->width + kSlotChildGap;
             }
@@ -183,17 +203,17 @@ private:
         if (showsCaptions()) top = addRow(std::nullopt, y, kCaptionRowHeight);
         else top += kUncaptionedSlotGap;
         const std::string fieldId = field.id();
-        const std::vector<std::shared_ptr<Node>> inSlot = card_.childrenOfField(fieldId);
-        const double bottom = field.flowLayout() == "row" ? placeRow(inSlot, top) : placeColumn(inSlot, top);
+        const Children& children = inSlot(fieldId);
+        const double bottom = field.flowLayout() == "row" ? placeRow(children, top) : placeColumn(children, top);
         card_.slotBands.push_back(SlotBand{.top = y, .bottom = bottom, .fieldId = fieldId});
         return bottom;
     }
 
-    double placeRow(const std::vector<std::shared_ptr<Node>>& inSlot, double top) {
-        if (inSlot.empty()) return top + kEmptySlotHeight;
+    double placeRow(const Children& children, double top) {
+        if (children.empty()) return top + kEmptySlotHeight;
         double x = kSlotLeft;
         double tallest = 0;
-        for (const std::shared_ptr<Node>& child : inSlot) {
+        for (const std::shared_ptr<Node>& child : children) {
             child->x = x;
             child->y = top;
             children_.layOut(*child, ChildRequest{.compact = true});
@@ -203,12 +223,12 @@ private:
         return top + tallest;
     }
 
-    double placeColumn(const std::vector<std::shared_ptr<Node>>& inSlot, double top) {
-        if (inSlot.empty()) return top + kEmptySlotHeight;
+    double placeColumn(const Children& children, double top) {
+        if (children.empty()) return top + kEmptySlotHeight;
         const double inner = card_.width - kColumnChildInset;
         const double childWidth = inner < kColumnChildMinWidth ? kColumnChildMinWidth : inner;
         double y = top;
-        for (const std::shared_ptr<Node>& child : inSlot) {
+        for (const std::shared_ptr<Node>& child : children) {
             child->x = kSlotLeft;
             child->y = y;
             child->width = childWidth;
@@ -221,6 +241,7 @@ private:
     TypedNode& card_;
     const types::NodeType& type_;
     std::vector<types::FieldDef> fields_;
+    std::unordered_map<std::string, Children> slots_;
     SlotChildren children_;
     const CardMetrics& metrics_;
 };
