@@ -18,7 +18,7 @@ constexpr double kMinCellSize = 4;
 
 bool isUsableExtent(double extent) { return std::isfinite(extent) && extent > 0; }
 
-void arrangeSheet(GroupNode& group) {
+void arrangeSheet(GroupNode& group, WorldOrigins& origins) {
     const std::vector<std::shared_ptr<Node>> items = arrangedItems(group);
     if (items.empty()) return;
     const double innerWidth = group.width - 2 * kSheetMargin;
@@ -34,8 +34,9 @@ void arrangeSheet(GroupNode& group) {
     const double cellHeight = (innerHeight - (rows - 1) * kSheetMargin) / rows;
     if (cellWidth <= kMinCellSize || cellHeight <= kMinCellSize) return;
 
-    const double groupX = group.worldX();
-    const double groupY = group.worldY();
+    const Point origin = origins.of(group);
+    const double groupX = origin.x;
+    const double groupY = origin.y;
     const auto columnCount = static_cast<std::size_t>(columns);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto column = static_cast<double>(i % columnCount);
@@ -51,9 +52,10 @@ void arrangeSheet(GroupNode& group) {
 }  // namespace
 
 void layoutContactSheets(const std::vector<std::shared_ptr<Node>>& nodes) {
+    WorldOrigins origins;
     for (const std::shared_ptr<Node>& node : nodes) {
         auto* group = dynamic_cast<GroupNode*>(node.get());
-        if (group != nullptr && group->contactSheet) arrangeSheet(*group);
+        if (group != nullptr && group->contactSheet) arrangeSheet(*group, origins);
     }
 }
 

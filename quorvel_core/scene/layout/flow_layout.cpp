@@ -33,12 +33,10 @@ bool itemBefore(double mainA, double crossA, double mainB, double crossB) {
 
 // The items in flow order: by the main coordinate, then the cross one; the
 // sort is stable, so items at the same place keep their child order.
-std::vector<PlacedItem> flowOrder(const GroupNode& group, bool column) {
-    const double groupX = group.worldX();
-    const double groupY = group.worldY();
+std::vector<PlacedItem> flowOrder(const GroupNode& group, const Point& origin, bool column) {
     std::vector<PlacedItem> items;
     for (const std::shared_ptr<Node>& item : arrangedItems(group)) {
-        items.push_back(PlacedItem{item.get(), groupX + item->x, groupY + item->y});
+        items.push_back(PlacedItem{item.get(), origin.x + item->x, origin.y + item->y});
     }
     std::stable_sort(items.begin(), items.end(), [column](const PlacedItem& a, const PlacedItem& b) {
         return column ? itemBefore(a.worldY, a.worldX, b.worldY, b.worldX)
@@ -47,14 +45,14 @@ std::vector<PlacedItem> flowOrder(const GroupNode& group, bool column) {
     return items;
 }
 
-void arrangeFlow(GroupNode& group, bool column) {
-    const std::vector<PlacedItem> items = flowOrder(group, column);
+void arrangeFlow(GroupNode& group, const Point& origin, bool column) {
+    const std::vector<PlacedItem> items = flowOrder(group, origin, column);
     if (items.empty()) return;
     const double title = group.preset ? 0 : kTitleStrip;
     const double innerWidth = group.width - 2 * group.pad;
     const double innerHeight = group.height - title - 2 * group.pad;
-    const double groupX = group.worldX();
-    const double groupY = group.worldY();
+    const double groupX = origin.x;
+    const double groupY = origin.y;
     double along = column ? groupY + title + group.pad : groupX + group.pad;
     for (const PlacedItem& placed : items) {
         Node& item = *placed.node;
@@ -73,10 +71,11 @@ void arrangeFlow(GroupNode& group, bool column) {
 }  // namespace
 
 void layoutFlows(const std::vector<std::shared_ptr<Node>>& nodes) {
+    WorldOrigins origins;
     for (const std::shared_ptr<Node>& node : nodes) {
         auto* group = dynamic_cast<GroupNode*>(node.get());
         if (group == nullptr || (group->layout != "column" && group->layout != "row")) continue;
-        arrangeFlow(*group, group->layout == "column");
+        arrangeFlow(*group, origins.of(*group), group->layout == "column");
     }
 }
 

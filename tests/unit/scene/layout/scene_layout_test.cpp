@@ -167,4 +167,21 @@ TEST_F(SceneLayoutTest, EdgesMoveToTheirCommonGroupBeforeTheArrangements) {
     EXPECT_EQ(cellOf(*b), (Rect{8, 138, 200, 96}));
 }
 
+TEST_F(SceneLayoutTest, DeeplyNestedFlowGroupsTakeLinearTime) {
+    // Built from the innermost group out, so each addChild finds no ancestors to check.
+    const auto innermost = group(1, 1, 10, 10, {.layout = "column"});
+    auto item = innermost->addChild(rect(5, 5));
+    std::shared_ptr<Node> outer = innermost;
+    for (int level = 0; level < 100000; ++level) {
+        auto wrapper = group(1, 1, 10, 10, {.layout = "column"});
+        wrapper->addChild(outer);
+        outer = wrapper;
+    }
+    scene->root()->addChild(outer);
+    scene->layout();
+    EXPECT_EQ(innermost->x, 8);
+    EXPECT_EQ(innermost->y, 34);
+    EXPECT_EQ(item->y, 34);
+}
+
 }  // namespace quorvel::scene::testing
