@@ -45,7 +45,8 @@ constexpr double kTableFoot = 6;
 
 void layoutCardAt(TypedNode& card, int depth);
 
-// Lays out a card found in a slot, at its nesting depth.
+// Lays out a card at its nesting depth; a mirror resolves its target first
+// and is an empty card 48 high without one.
 void layoutNestedCard(TypedNode& card, int depth) {
     if (auto* mirror = dynamic_cast<MirrorNode*>(&card)) {
         detail::resolveMirror(*mirror);
@@ -97,10 +98,6 @@ private:
     int depth_;
     std::unordered_map<const TypedNode*, Done> done_;
 };
-
-bool isBlankValue(const bj::value* value) {
-    return value == nullptr || value->is_null() || (value->is_string() && value->get_string().empty());
-}
 
 bool hasFixedHeight(const types::NodeType& type) {
     const bj::value* autoHeight = type.raw().if_contains("autoHeight");

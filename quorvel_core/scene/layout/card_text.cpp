@@ -29,13 +29,13 @@ const bj::value* valueOf(const TypedNode& card, const types::FieldDef& field) {
     return card.values->if_contains(field.id());
 }
 
-bool isBlank(const bj::value* value) {
-    return value == nullptr || value->is_null() || (value->is_string() && value->get_string().empty());
-}
-
 }  // namespace
 
 bool showsNoValueText(const std::string& kind) { return kind == "subnodes" || kind == "label" || kind == "icon"; }
+
+bool isBlankValue(const bj::value* value) {
+    return value == nullptr || value->is_null() || (value->is_string() && value->get_string().empty());
+}
 
 bool isTruthy(const bj::value* value) {
     if (value == nullptr) return false;
@@ -57,7 +57,7 @@ std::string displayValue(const TypedNode& card, const types::NodeType& type, con
     if (types::fieldValueKind(&type, *card.values, field) == "bool") {
         return std::string(isTruthy(value) ? kChecked : kUnchecked);
     }
-    if (isBlank(value)) return std::string(kNoValue);
+    if (isBlankValue(value)) return std::string(kNoValue);
     return types::formatFieldValue(*value);
 }
 
@@ -88,7 +88,7 @@ std::string collapsedLabel(const TypedNode& card, const types::NodeType& type) {
         const bj::value* value = valueOf(card, field);
         if (kind == "bool") {
             if (isTruthy(value)) parts.push_back(types::fieldLabel(field));
-        } else if (!isBlank(value)) {
+        } else if (!isBlankValue(value)) {
             parts.push_back(types::formatFieldValue(*value, kCollapsedValueLength));
         }
     }

@@ -18,6 +18,9 @@ namespace quorvel::scene::layout {
 // Field kinds that show no value text: slots, captions and the icon.
 bool showsNoValueText(const std::string& kind);
 
+// Whether a card value is left empty: absent (nullptr), null or "".
+bool isBlankValue(const boost::json::value* value);
+
 // Whether a card value counts as set: not absent (nullptr) or null, not
 // false, a number other than 0 and NaN, a non-empty text, or any array or
 // object.
