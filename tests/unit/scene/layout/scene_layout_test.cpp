@@ -167,6 +167,16 @@ TEST_F(SceneLayoutTest, EdgesMoveToTheirCommonGroupBeforeTheArrangements) {
     EXPECT_EQ(cellOf(*b), (Rect{8, 138, 200, 96}));
 }
 
+TEST_F(SceneLayoutTest, AContactSheetThatFlowsIsArrangedAsASheetFirst) {
+    auto both = scene->root()->addChild(group(0, 0, 216, 242, {.contactSheet = true, .layout = "column", .gap = 20}));
+    auto first = both->addChild(rect(1, 1));
+    auto second = both->addChild(rect(1, 1));
+    scene->layout();
+    // The sheet sizes the two cells 200 by 96 one above the other; the flow then restacks them 20 apart.
+    EXPECT_EQ(cellOf(*first), (Rect{8, 34, 200, 96}));
+    EXPECT_EQ(cellOf(*second), (Rect{8, 34 + 96 + 20, 200, 96}));
+}
+
 TEST_F(SceneLayoutTest, DeeplyNestedFlowGroupsTakeLinearTime) {
     // Built from the innermost group out, so each addChild finds no ancestors to check.
     const auto innermost = group(1, 1, 10, 10, {.layout = "column"});
