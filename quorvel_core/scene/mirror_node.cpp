@@ -1,5 +1,6 @@
 #include "quorvel_core/scene/mirror_node.hpp"
 
+#include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/scene/scene.hpp"
 
 namespace quorvel::scene {
@@ -9,6 +10,8 @@ MirrorNode::MirrorNode(const NodeInit& init, std::string keyOfTarget,
     : TypedNode(init, "", std::move(typeRegistry)),
       targetKey(std::move(keyOfTarget)),
       scene(std::move(sceneOfTarget)) {}
+
+void MirrorNode::layout() { scene::layout::layoutMirror(*this); }
 
 void MirrorNode::adoptState(const Node& twin) {
     TypedNode::adoptState(twin);

@@ -26,6 +26,10 @@ public:
     std::weak_ptr<const Scene> scene;
     std::weak_ptr<TypedNode> targetNode;  // the card resolved last time, if any
 
+    // Resolves the target again, then lays the mirror out as a card of the
+    // target's type and values; without a target it is an empty card 48 high.
+    void layout() override;
+
 protected:
     void adoptState(const Node& twin) override;
 };

@@ -1,6 +1,9 @@
 #include "quorvel_core/scene/scene.hpp"
 
 #include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/layout/card_sizing.hpp"
+#include "quorvel_core/scene/layout/contact_sheet.hpp"
+#include "quorvel_core/scene/layout/flow_layout.hpp"
 
 #include <unordered_set>
 
@@ -49,6 +52,14 @@ void Scene::reparentEdges() {
         edge->x = worldX - target.worldX();
         edge->y = worldY - target.worldY();
     }
+}
+
+void Scene::layout() {
+    scene::layout::sizeCards(*root_);
+    reparentEdges();
+    const std::vector<std::shared_ptr<Node>> nodes = all();
+    scene::layout::layoutContactSheets(nodes);
+    scene::layout::layoutFlows(nodes);
 }
 
 namespace detail {

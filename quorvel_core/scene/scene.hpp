@@ -49,6 +49,14 @@ public:
     // edge's world position. Running it again changes nothing.
     void reparentEdges();
 
+    // Brings the whole scene into its final geometry, in place: sizes every
+    // card that is not inside a card, reparents the edges, then arranges the
+    // contact-sheet groups and the row and column groups, outer groups
+    // before the groups inside them. Throws what a card's layout throws
+    // (layout::CardNestingError, types::TypeDocError); passes already run
+    // keep their results.
+    void layout();
+
 private:
     Scene();
 

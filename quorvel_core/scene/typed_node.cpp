@@ -1,5 +1,6 @@
 #include "quorvel_core/scene/typed_node.hpp"
 
+#include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/types/exec_ports.hpp"
 
 namespace quorvel::scene {
@@ -54,6 +55,8 @@ std::vector<std::shared_ptr<Node>> TypedNode::childrenOfField(std::string_view f
     }
     return inSlot;
 }
+
+void TypedNode::layout() { scene::layout::layoutCard(*this); }
 
 void TypedNode::adoptState(const Node& twin) {
     Node::adoptState(twin);

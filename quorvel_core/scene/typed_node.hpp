@@ -73,6 +73,11 @@ public:
     // The children placed in the slot of `fieldIdOfSlot`, in child order.
     std::vector<std::shared_ptr<Node>> childrenOfField(std::string_view fieldIdOfSlot) const;
 
+    // Sizes the card and lays out the cards in its slots (layout::layoutCard
+    // tells how). Throws layout::CardNestingError for cards nested too deep
+    // and types::TypeDocError for a type document of the wrong shape.
+    virtual void layout();
+
 protected:
     void adoptState(const Node& twin) override;
 };

@@ -1,0 +1,15 @@
+#include "quorvel_core/scene/layout/card_sizing.hpp"
+
+#include "quorvel_core/scene/typed_node.hpp"
+
+namespace quorvel::scene::layout {
+
+void sizeCards(Node& root) {
+    root.walk([](const std::shared_ptr<Node>& node) {
+        auto* card = dynamic_cast<TypedNode*>(node.get());
+        if (card == nullptr || dynamic_cast<const TypedNode*>(card->parent()) != nullptr) return;
+        card->layout();
+    });
+}
+
+}  // namespace quorvel::scene::layout
