@@ -23,8 +23,12 @@ Origin originOfUrl(boost::urls::url_view url, bool tls) {
 }
 
 std::string hostHeader(const Origin& origin) {
+    // An IPv6 literal keeps its brackets in the header, or its colons would
+    // read as a port.
+    const bool ipv6 = origin.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + origin.host + "]" : origin.host;
     const bool defaultPort = origin.port == (origin.tls ? "443" : "80");
-    return defaultPort ? origin.host : origin.host + ":" + origin.port;
+    return defaultPort ? host : host + ":" + origin.port;
 }
 
 asio::awaitable<void> connectSocket(boost::beast::tcp_stream& socket, const Origin& origin,

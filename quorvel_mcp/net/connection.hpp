@@ -30,7 +30,8 @@ std::string errorText(std::string_view what, const boost::system::error_code& ec
 // scheme's default port (443 with TLS, else 80) when the URL names none.
 Origin originOfUrl(boost::urls::url_view url, bool tls);
 
-// The Host header: the host, with ":port" only when the port is not the default.
+// The Host header: the host (an IPv6 literal in brackets), with ":port" only
+// when the port is not the default.
 std::string hostHeader(const Origin& origin);
 
 // What a failure names: the words for the resolving and the connecting step.
