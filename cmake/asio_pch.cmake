@@ -10,6 +10,11 @@
 # files of the server took up to a second more each, more than the Beast
 # files saved).
 #
+# The sanitized build (preset build-asan) turns precompiled headers off:
+# clang writes the build folder's absolute path into them, so ccache could
+# reuse none of that build's objects in another clone, and CI builds in a
+# fresh clone.
+#
 # Every file of the target sees these headers, so a missing #include of one
 # of them shows only in a build without precompiled headers
 # (-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON).

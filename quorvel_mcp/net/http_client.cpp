@@ -3,6 +3,7 @@
 #include "quorvel_mcp/net/connection.hpp"
 #include "quorvel_mcp/net/tls_context.hpp"
 #include "quorvel_mcp/net/url_mask.hpp"
+#include "quorvel_version.hpp"
 
 #include <boost/asio/this_coro.hpp>
 #include <boost/beast/http.hpp>
@@ -45,7 +46,7 @@ http::request<http::string_body> buildRequest(const Origin& origin, HttpRequest&
     message.target(request.target);
     message.version(11);
     message.set(http::field::host, detail::hostHeader(origin));
-    message.set(http::field::user_agent, "quorvel-mcp/0.1.0");
+    message.set(http::field::user_agent, "quorvel-mcp/" + std::string(kVersion));
     message.set(http::field::connection, "close");
     for (auto& [name, value] : request.headers) message.set(name, value);
     if (request.body) {
