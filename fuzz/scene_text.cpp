@@ -25,7 +25,7 @@ namespace bj = boost::json;
 // Node records shown whole per input: enough to reach nested and repeated keys.
 constexpr std::size_t kNodesShown = 32;
 
-const std::vector<mcp::SceneSelection> kSelections = {
+const std::vector<scene_text::SceneSelection> kSelections = {
     {},
     {.limit = 0},
     {.limit = 1},
@@ -41,7 +41,7 @@ std::vector<std::string> nodeKeys(const bj::object& bundle) {
     std::vector<std::string> keys;
     const bj::array* tree = io::treeOf(bundle);
     if (!tree) return keys;
-    mcp::walkRecords(*tree, [&](const mcp::WalkedRecord& node) {
+    io::walkRecords(*tree, [&](const io::WalkedRecord& node) {
         keys.push_back(io::nodeKey(node.record));
         return keys.size() < kNodesShown;
     });
@@ -52,7 +52,7 @@ std::vector<std::string> nodeKeys(const bj::object& bundle) {
 void checkNodeShown(const bj::object& bundle, const std::string& key) {
     const bj::object* record = io::findNode(bundle, key);
     FUZZ_CHECK(record != nullptr);
-    const std::string shown = json::toPrettyJson(mcp::maskSecrets(*record));
+    const std::string shown = json::toPrettyJson(scene_text::maskSecrets(*record));
     bj::value reread;
     FUZZ_CHECK(json::tryParseJson(shown, reread));
     FUZZ_CHECK(reread.is_object());
@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json::tryParseJson(std::string_view(reinterpret_cast<const char*>(data), size), value)) return 0;
     if (!value.is_object()) return 0;
     const bj::object& bundle = value.get_object();
-    for (const mcp::SceneSelection& selection : kSelections)
-        FUZZ_CHECK(text::isValidUtf8(mcp::renderScene(bundle, selection)));
+    for (const scene_text::SceneSelection& selection : kSelections)
+        FUZZ_CHECK(text::isValidUtf8(scene_text::renderScene(bundle, selection)));
     for (const std::string& key : nodeKeys(bundle)) checkNodeShown(bundle, key);
     return 0;
 }
