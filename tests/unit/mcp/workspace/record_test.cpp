@@ -3,7 +3,6 @@
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/workspace/edge_record.hpp"
 #include "quorvel_mcp/workspace/node_record.hpp"
-#include "quorvel_core/io/record_id.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
