@@ -18,6 +18,9 @@ packages=(
   # runtimes (not pulled in by clang without recommends), llvm-symbolizer.
   clang libclang-rt-14-dev llvm
   dpkg-dev file
+  # quorvel_render's PNG output and its fonts; the local canvas server's
+  # outlines of mounted source trees.
+  librsvg2-dev fonts-dejavu-core universal-ctags
 )
 installed() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]; }
 missing=()
