@@ -1,6 +1,6 @@
 # Install rules and the Debian package.
 #
-# Only the two programs and the README are installed: the sample workspace of
+# Only the three programs and the README are installed: the sample workspace of
 # quorvel_canvas_dev is compiled into it, so neither program reads the source
 # tree at run time. Tests and benchmarks stay in the build folder.
 include(GNUInstallDirs)
@@ -9,7 +9,7 @@ set(QUORVEL_PACKAGE_NAME quorvel-mcp)
 # Debian keeps a package's documents under the package's own name.
 set(QUORVEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEL_PACKAGE_NAME})
 
-install(TARGETS quorvel_mcp quorvel_canvas_dev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quorvel_mcp quorvel_render quorvel_canvas_dev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUORVEL_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

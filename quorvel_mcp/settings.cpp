@@ -2,9 +2,24 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace quorvel::mcp {
+
+namespace {
+
+struct ValueOption {
+    const char* name;
+    void (*assign)(Settings&, const std::string&);
+};
+
+constexpr std::array<ValueOption, 4> kValueOptions{{
+    {"--url", [](Settings& settings, const std::string& v) { settings.baseUrl = v; }},
+    {"--token", [](Settings& settings, const std::string& v) { settings.workspaceToken = v; }},
+    {"--app-token", [](Settings& settings, const std::string& v) { settings.appToken = v; }},
+    {"--app-token-file", [](Settings& settings, const std::string& v) { settings.appTokenFile = v; }},
+}};
+
+}  // namespace
 
 Settings readSettings(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
     Settings settings;
@@ -13,23 +28,26 @@ Settings readSettings(const std::vector<std::string>& args, const EnvironmentLoo
     settings.appToken = environment("QUORVEL_APP_TOKEN");
     settings.appTokenFile = environment("QUORVEL_APP_TOKEN_FILE");
 
-    const std::array<std::pair<const char*, std::function<void(const std::string&)>>, 4> options{{
-        {"--url", [&](const std::string& v) { settings.baseUrl = v; }},
-        {"--token", [&](const std::string& v) { settings.workspaceToken = v; }},
-        {"--app-token", [&](const std::string& v) { settings.appToken = v; }},
-        {"--app-token-file", [&](const std::string& v) { settings.appTokenFile = v; }},
-    }};
     for (std::size_t position = 0; position < args.size(); ++position) {
-        for (const auto& [name, assign] : options) {
-            if (args[position] != name || position + 1 >= args.size()) continue;
+        for (const ValueOption& option : kValueOptions) {
+            if (args[position] != option.name || position + 1 >= args.size()) continue;
             ++position;
-            assign(args[position]);
+            option.assign(settings, args[position]);
         }
     }
     const auto present = [&](const char* flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
     settings.help = present("--help");
     settings.login = present("--login");
     return settings;
+}
+
+const std::vector<std::string>& settingsOptionsWithValue() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const ValueOption& option : kValueOptions) list.emplace_back(option.name);
+        return list;
+    }();
+    return names;
 }
 
 const std::string& helpText() {

@@ -27,6 +27,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // ("--url --token x" sets the URL to "--token" and the token to "x").
 Settings readSettings(const std::vector<std::string>& args, const EnvironmentLookup& environment);
 
+// The options readSettings reads a value after, for programs that read
+// their own options beside them.
+const std::vector<std::string>& settingsOptionsWithValue();
+
 // The six lines of --help, with a line end.
 const std::string& helpText();
 

@@ -305,6 +305,14 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Node>> byKey_;
 };
 
+}  // namespace
+
+void fromJson(Scene& scene, bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
+    if (!registry) throw std::invalid_argument("fromJson: the registry is null");
+    fromTypesDoc(*registry, bundle);
+    fromSceneDoc(scene, bundle, registry);
+}
+
 std::vector<types::NodeType> typeDocumentsOf(bj::object& bundle) {
     std::vector<types::NodeType> documents;
     if (RecordReader(bundle, kBundle).array("types") == nullptr) return documents;
@@ -313,14 +321,6 @@ std::vector<types::NodeType> typeDocumentsOf(bj::object& bundle) {
     for (std::size_t i = 0; i < list.size(); ++i)
         documents.emplace_back(detail::elementObject(list[i], kBundle, "types", i));
     return documents;
-}
-
-}  // namespace
-
-void fromJson(Scene& scene, bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
-    if (!registry) throw std::invalid_argument("fromJson: the registry is null");
-    fromTypesDoc(*registry, bundle);
-    fromSceneDoc(scene, bundle, registry);
 }
 
 void fromTypesDoc(types::TypeRegistry& registry, bj::object& bundle) {

@@ -41,6 +41,10 @@ void fromJson(Scene& scene, boost::json::object& bundle, const std::shared_ptr<t
 // finds a document of the wrong shape.
 void fromTypesDoc(types::TypeRegistry& registry, boost::json::object& bundle);
 
+// Views over the bundle's `types` documents, in order; none when the bundle
+// has no `types`. Throws SceneDocError for `types` that is not a list of objects.
+std::vector<types::NodeType> typeDocumentsOf(boost::json::object& bundle);
+
 // Replaces the scene's tree, edges and layers with the bundle's. Nodes of
 // the old tree whose key and class are unchanged keep their identity and
 // take over the new state (adopt); edges likewise. Nodes of the old tree

@@ -1,5 +1,6 @@
 #include "quorvel_mcp/stdio/serve_stdio.hpp"
 
+#include "quorvel_mcp/canvas_access.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
@@ -8,42 +9,18 @@
 #include "quorvel_mcp/stdio/stdout_writer.hpp"
 #include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/text/trim.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/url/parse.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace quorvel::mcp {
 namespace {
 
 namespace asio = boost::asio;
 namespace bj = boost::json;
-
-// The application token from its file, when no token was given directly.
-std::optional<std::string> appTokenFromFile(const Settings& settings) {
-    if (settings.appToken && !settings.appToken->empty()) return settings.appToken;
-    if (!settings.appTokenFile || settings.appTokenFile->empty()) return settings.appToken;
-    std::ifstream file(*settings.appTokenFile, std::ios::binary);
-    std::stringstream content;
-    if (file) content << file.rdbuf();
-    if (!file || file.bad()) {
-        logLine("quorvel mcp: токен приложения не прочитан (" + *settings.appTokenFile +
-                "): " + std::string(std::strerror(errno)));
-        return settings.appToken;
-    }
-    return std::string(text::trimmed(content.str()));
-}
-
-TokenSource makeTokenSource(const net::Origin& origin, const Settings& settings) {
-    const std::optional<std::string> appToken = appTokenFromFile(settings);
-    if (appToken && !appToken->empty()) return TokenSource::exchange(origin, *appToken);
-    return TokenSource::fixed(settings.workspaceToken);
-}
 
 asio::awaitable<void> serveLine(McpServer& server, StdoutWriter& out, const std::string& line) {
     std::optional<std::string> answer = co_await answerLine(server, line);
@@ -76,25 +53,21 @@ asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& ou
 }  // namespace
 
 int serveStdio(const Settings& settings) {
-    auto parsed = boost::urls::parse_uri(settings.baseUrl);
-    if (!parsed) {
-        logLine("quorvel mcp: адрес API не разобран: " + parsed.error().message());
-        return 2;
-    }
-    net::Origin origin;
+    std::optional<CanvasAddress> address;
     try {
-        origin = net::originOf(*parsed);
+        address = canvasAddress(settings);
     } catch (const std::exception& error) {
         logLine(std::string("quorvel mcp: ") + error.what());
         return 2;
     }
+    const net::Origin& origin = address->origin;
 
     asio::io_context io;
-    TokenSource tokens = makeTokenSource(origin, settings);
+    TokenSource tokens = tokenSourceFor(origin, settings);
     QuorvelApi api(origin, tokens);
     StdinReader in(io.get_executor());
     StdoutWriter out(io.get_executor(), [&in] { in.close(); });
-    RoomWatcher room(io.get_executor(), boost::urls::url(*parsed), logLine, nullptr, tokens);
+    RoomWatcher room(io.get_executor(), address->baseUrl, logLine, nullptr, tokens);
     McpServer server(io.get_executor(), api, [&out](const bj::object& message) {
         std::string text = json::toJson(message);
         text += '\n';

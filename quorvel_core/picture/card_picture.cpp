@@ -1,0 +1,193 @@
+#include "quorvel_core/picture/card_picture.hpp"
+
+#include "quorvel_core/picture/picture_text.hpp"
+#include "quorvel_core/scene/layout/card_metrics.hpp"
+#include "quorvel_core/scene/layout/card_text.hpp"
+#include "quorvel_core/scene/mirror_node.hpp"
+#include "quorvel_core/types/data_table.hpp"
+#include "quorvel_core/types/field_labels.hpp"
+#include "quorvel_core/types/format_value.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace quorvel::picture {
+namespace {
+
+namespace bj = boost::json;
+using scene::Point;
+using scene::Rect;
+
+constexpr double kTextInset = 8;
+constexpr double kDefaultRadius = 6;
+// World units of a "data-table" card's drawing, as its layout measures it.
+constexpr double kTableColumnsTop = 28;
+constexpr double kTableHeadHeight = 52;
+constexpr double kTableRowHeight = 20;
+constexpr std::size_t kTableMaxShownRows = 6;
+
+std::string colourKey(const types::NodeType* type, const char* key) {
+    if (type == nullptr) return {};
+    const bj::value* value = type->raw().if_contains(key);
+    return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
+}
+
+double radiusOf(const types::NodeType* type) {
+    if (type == nullptr) return kDefaultRadius;
+    const bj::value* value = type->raw().if_contains("radius");
+    if (value == nullptr || !value->is_number()) return kDefaultRadius;
+    return std::clamp(value->to_number<double>(), 0.0, 24.0);
+}
+
+// The colours of a card, from its type where the type has them.
+struct CardColours {
+    std::string fill;
+    std::string stroke;
+    std::string titleFill;
+    std::string textColour;
+    double radius;
+
+    explicit CardColours(const types::NodeType* type)
+        : fill(colourOr(colourKey(type, "fill"), "#ffffff")),
+          stroke(colourOr(colourKey(type, "stroke"), "#8a919c")),
+          titleFill(colourOr(colourKey(type, "titleFill"), "#e9edf2")),
+          textColour(colourOr(colourKey(type, "textColor"), "#1f2933")),
+          radius(radiusOf(type)) {}
+
+    std::string boxStyle(bool dashed) const {
+        std::string style = "fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"1.2\"";
+        if (dashed) style += " stroke-dasharray=\"5 3\"";
+        return style;
+    }
+    std::string textStyle(double size, const char* extra = "") const {
+        return "font-size=\"" + std::to_string(static_cast<int>(size)) + "\" fill=\"" + textColour + "\"" + extra;
+    }
+};
+
+class CardDrawing {
+public:
+    CardDrawing(SvgDocument& svg, const scene::TypedNode& card)
+        : svg_(svg), card_(card), box_(card.bounds()), type_(card.nodeType()),
+          colours_(type_ ? &*type_ : nullptr), metrics_(scene::layout::metricsOf(card)) {}
+
+    void draw() {
+        svg_.rect(box_, colours_.radius, colours_.boxStyle(dynamic_cast<const scene::MirrorNode*>(&card_)));
+        if (!type_) return drawTitleOnly(card_.name.value_or(card_.typeId));
+        if (card_.renderCollapsed()) return drawTitleOnly(scene::layout::collapsedLabel(card_, *type_));
+        drawHeader();
+        // A data table is laid out as a table only as a full card of its own.
+        if (card_.typeId == "data-table" && !card_.fieldId && !card_.compact) return drawTable();
+        for (const scene::SlotBand& band : card_.slotBands) drawSlotBand(band);
+        drawRows();
+    }
+
+private:
+    double fontSize() const { return card_.compact ? 10 : 12; }
+    double left() const { return box_.left + kTextInset; }
+    double innerWidth() const { return box_.width - 2 * kTextInset; }
+    double baseline(double top, double height) const { return box_.top + top + height / 2 + fontSize() * 0.35; }
+
+    void drawTitleOnly(const std::string& title) {
+        svg_.label({left(), baseline(0, box_.height)}, fitted(title, innerWidth()), colours_.textStyle(fontSize()));
+    }
+
+    void drawHeader() {
+        const Rect header{box_.left, box_.top, box_.width, std::min(metrics_.headerHeight, box_.height)};
+        svg_.rect(header, colours_.radius, "fill=\"" + colours_.titleFill + "\"");
+        std::string title = scene::layout::cardTitle(card_, *type_);
+        if (const auto icon = scene::layout::cardIcon(card_, *type_)) title = *icon + " " + title;
+        svg_.label({left(), baseline(0, metrics_.headerHeight)}, fitted(title, innerWidth()),
+                   colours_.textStyle(fontSize(), " font-weight=\"bold\""));
+    }
+
+    void drawSlotBand(const scene::SlotBand& band) {
+        const double top = band.top + (hasCaptionAt(band.top) ? scene::layout::kCaptionRowHeight : 0);
+        const Rect area{box_.left + kTextInset, box_.top + top, box_.width - 2 * kTextInset, band.bottom - top};
+        svg_.rect(area, 4, "fill=\"none\" stroke=\"" + colours_.stroke + "\" stroke-dasharray=\"3 3\" opacity=\"0.6\"");
+    }
+
+    bool hasCaptionAt(double top) const {
+        return std::any_of(card_.rows.begin(), card_.rows.end(),
+                           [&](const scene::TypedRow& row) { return !row.id && row.top == top; });
+    }
+
+    // Value rows name their field. Caption rows do not: a caption that
+    // starts a slot band names the slot's field; the others belong to the
+    // "label" fields, in field order.
+    void drawRows() {
+        std::vector<types::FieldDef> labels;
+        for (const types::FieldDef& field : type_->fields())
+            if (field.kind() == "label") labels.push_back(field);
+        std::size_t nextLabel = 0;
+        for (const scene::TypedRow& row : card_.rows) {
+            if (row.id) {
+                drawValueRow(row);
+                continue;
+            }
+            if (const auto slot = slotFieldAt(row.top)) {
+                drawCaption(row, *slot);
+            } else if (nextLabel < labels.size()) {
+                drawCaption(row, types::fieldLabel(labels[nextLabel++]));
+            }
+        }
+    }
+
+    std::optional<std::string> slotFieldAt(double top) const {
+        for (const scene::SlotBand& band : card_.slotBands) {
+            if (band.top != top) continue;
+            const auto field = type_->field(band.fieldId);
+            return field ? types::fieldLabelFor(*type_, *field, *card_.values) : band.fieldId;
+        }
+        return std::nullopt;
+    }
+
+    void drawCaption(const scene::TypedRow& row, const std::string& caption) {
+        svg_.label({left(), baseline(row.top, row.height)}, fitted(caption, innerWidth()),
+                   colours_.textStyle(fontSize(), " font-style=\"italic\" opacity=\"0.75\""));
+    }
+
+    void drawValueRow(const scene::TypedRow& row) {
+        const auto field = type_->field(*row.id);
+        if (!field) return;
+        const double y = baseline(row.top, row.height);
+        const double half = innerWidth() / 2;
+        svg_.label({left(), y}, fitted(types::fieldLabelFor(*type_, *field, *card_.values), half),
+                   colours_.textStyle(fontSize(), " opacity=\"0.7\""));
+        svg_.label({box_.right() - kTextInset, y}, fitted(scene::layout::displayValue(card_, *type_, *field), half),
+                   colours_.textStyle(fontSize(), " text-anchor=\"end\""));
+    }
+
+    void drawTable() {
+        const types::DataTableCardData table = types::dataTableCardData(*card_.values);
+        if (table.columns.empty()) return;
+        const double columnWidth = innerWidth() / static_cast<double>(table.columns.size());
+        const auto cellX = [&](std::size_t column) { return left() + columnWidth * static_cast<double>(column); };
+        for (std::size_t column = 0; column < table.columns.size(); ++column) {
+            svg_.label({cellX(column), baseline(kTableColumnsTop, kTableHeadHeight - kTableColumnsTop)},
+                       fitted(table.columns[column], columnWidth), colours_.textStyle(fontSize(), " font-weight=\"bold\""));
+        }
+        const std::size_t shown = std::min(table.rows.size(), kTableMaxShownRows);
+        for (std::size_t row = 0; row < shown; ++row) {
+            const double top = kTableHeadHeight + kTableRowHeight * static_cast<double>(row);
+            for (std::size_t column = 0; column < table.columns.size(); ++column) {
+                const bj::value* cell = table.rows[row].if_contains(table.columns[column]);
+                const std::string text = cell == nullptr ? "" : types::formatFieldValue(*cell);
+                svg_.label({cellX(column), baseline(top, kTableRowHeight)}, fitted(text, columnWidth),
+                           colours_.textStyle(fontSize()));
+            }
+        }
+    }
+
+    SvgDocument& svg_;
+    const scene::TypedNode& card_;
+    Rect box_;
+    std::optional<types::NodeType> type_;
+    CardColours colours_;
+    const scene::layout::CardMetrics& metrics_;
+};
+
+}  // namespace
+
+void drawCard(SvgDocument& svg, const scene::TypedNode& card) { CardDrawing(svg, card).draw(); }
+
+}  // namespace quorvel::picture

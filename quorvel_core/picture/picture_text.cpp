@@ -1,0 +1,26 @@
+#include "quorvel_core/picture/picture_text.hpp"
+
+#include "quorvel_core/text/utf16_length.hpp"
+#include "quorvel_core/text/utf16_prefix.hpp"
+
+#include <cmath>
+
+namespace quorvel::picture {
+namespace {
+
+constexpr double kUnitAdvance = 7;
+constexpr std::string_view kEllipsis = "…";
+
+}  // namespace
+
+std::string fitted(std::string_view text, double width) {
+    if (!(width > kUnitAdvance)) return {};
+    const double room = std::floor(width / kUnitAdvance);
+    const auto units = room >= 1e9 ? std::size_t{1000000000} : static_cast<std::size_t>(room);
+    if (text::utf16Length(text) <= units) return std::string(text);
+    std::string cut(text::utf16Prefix(text, units - 1));
+    cut += kEllipsis;
+    return cut;
+}
+
+}  // namespace quorvel::picture

@@ -1,0 +1,84 @@
+#include "quorvel_core/picture/scene_geometry.hpp"
+
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/picture/drawn_route.hpp"
+#include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/record_kind.hpp"
+
+namespace quorvel::picture {
+namespace {
+
+// Each entry is some 100 bytes: reserving for the count keeps a scene of a
+// hundred thousand nodes from being copied over and over as the text grows.
+constexpr std::size_t kBytesPerEntry = 112;
+
+void appendField(std::string& out, std::string_view name, double value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    json::appendReal(out, value);
+}
+
+void appendNode(std::string& out, const scene::Node& node) {
+    out += "{\"key\":";
+    json::appendQuoted(out, node.key());
+    out += ",\"kind\":";
+    json::appendQuoted(out, scene::recordKind(node));
+    appendField(out, "x", node.worldX());
+    appendField(out, "y", node.worldY());
+    appendField(out, "width", node.width);
+    appendField(out, "height", node.height);
+    out += '}';
+}
+
+void appendEdge(std::string& out, const scene::Edge& edge) {
+    out += "{\"key\":";
+    json::appendQuoted(out, edge.key());
+    out += ",\"start\":";
+    json::appendQuoted(out, edge.start->key());
+    out += ",\"end\":";
+    json::appendQuoted(out, edge.end->key());
+    out += ",\"points\":[";
+    bool first = true;
+    for (const scene::Point& point : drawnRoute(edge)) {
+        if (!first) out += ',';
+        first = false;
+        out += '[';
+        json::appendReal(out, point.x);
+        out += ',';
+        json::appendReal(out, point.y);
+        out += ']';
+    }
+    out += "]}";
+}
+
+}  // namespace
+
+std::string sceneGeometryJson(const scene::Scene& scene) {
+    const std::vector<std::shared_ptr<scene::Node>> walked = scene.all();
+    std::vector<const scene::Edge*> edges;
+    std::string out;
+    out.reserve(walked.size() * kBytesPerEntry + 32);
+    out += "{\"nodes\":[";
+    bool first = true;
+    for (const std::shared_ptr<scene::Node>& node : walked) {
+        if (const auto* edge = dynamic_cast<const scene::Edge*>(node.get())) {
+            edges.push_back(edge);
+            continue;
+        }
+        if (!first) out += ',';
+        first = false;
+        appendNode(out, *node);
+    }
+    out += "],\"edges\":[";
+    first = true;
+    for (const scene::Edge* edge : edges) {
+        if (!first) out += ',';
+        first = false;
+        appendEdge(out, *edge);
+    }
+    out += "]}\n";
+    return out;
+}
+
+}  // namespace quorvel::picture
