@@ -21,9 +21,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "MCP server for the workspaces of the quor
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "quorvel_mcp lets an AI assistant read and edit the workspaces of the quorvel"
   "canvas through the Model Context Protocol (JSON-RPC 2.0 over standard input"
-  "and output). The package also contains quorvel_canvas_dev, a local canvas API"
-  "server that keeps workspaces as files, for trying the server without a canvas"
-  "site.")
+  "and output). The package also contains quorvel_render, which lays a workspace"
+  "out and writes its picture (SVG, PNG) or geometry (JSON), and"
+  "quorvel_canvas_dev, a local canvas API server that keeps workspaces as files,"
+  "for trying the server without a canvas site.")
 # Installed files are stripped; the build folder keeps the debug information.
 set(CPACK_STRIP_FILES ON)
 # Folders in the package are 755 whatever the umask of the build.
@@ -35,5 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends is worked out by dpkg-shlibdeps from the libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fonts quorvel_render's PNG pictures are drawn with.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary folder the way the package does and checks
 # the installed programs from an empty working folder: the installed files,
-# `quorvel_mcp --help`, and an MCP Inspector CLI session with the installed
+# `quorvel_mcp --help`, a picture drawn by `quorvel_render`, and an MCP Inspector CLI session with the installed
 # quorvel_mcp against the installed quorvel_canvas_dev (tools listed, the
 # sample workspace's bundle resource read). Then it builds the Debian package
 # with cpack and checks its files and its shared-library dependencies.
@@ -32,7 +32,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Every file that installing puts in place, relative to the root.
-expected_files=$'usr/bin/quorvel_canvas_dev\nusr/bin/quorvel_mcp\nusr/share/doc/quorvel-mcp/README.md'
+expected_files=$'usr/bin/quorvel_canvas_dev\nusr/bin/quorvel_mcp\nusr/bin/quorvel_render\nusr/share/doc/quorvel-mcp/README.md'
 
 # 1. Install into a staging root, as a package build does.
 root=$work/root
@@ -53,6 +53,10 @@ printf '{}\n' >"$work/host/package.json"
 cd "$run"
 help_first_line=$("$bin/quorvel_mcp" --help | head -n 1)
 [[ $help_first_line == "QUORVEL MCP" ]] || fail "quorvel_mcp --help starts with: $help_first_line"
+# The picture program draws with librsvg and the system's fonts.
+"$bin/quorvel_render" --format png -o "$work/demo.png" "$source_dir/canvas_dev/sample/demo.json" ||
+  fail "quorvel_render could not draw the sample"
+[[ $(head -c 4 "$work/demo.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "quorvel_render wrote no PNG"
 
 # 3. The installed canvas server with its built-in sample workspace; timeout
 # ends it even if this script is killed before its clean-up runs.
@@ -97,7 +101,7 @@ debs=("$work"/package/quorvel-mcp_*.deb)
 package_files=$(dpkg-deb -c "${debs[0]}" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)
 [[ $package_files == "$expected_files" ]] || fail "package files differ:"$'\n'"$package_files"
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
-for library in libc6 libstdc++6 libssl libicu libboost-json libboost-url; do
+for library in libc6 libstdc++6 libssl libicu libboost-json libboost-url librsvg2; do
   [[ ", $depends" == *", $library"* ]] || fail "Depends lacks $library: $depends"
 done
 say "package ${debs[0]##*/}, Depends: $depends"
