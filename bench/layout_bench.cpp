@@ -1,17 +1,27 @@
-// Scene::layout on large generated scenes: how long sizing every card and
-// arranging the groups takes once a workspace is loaded.
+// Scene::layout on large generated scenes, beside parsing and loading the
+// same bundle, at two sizes each so that the growth can be read off.
 //
 //   bench_layout [--benchmark_* options]
 //
-// Two scenes, each loaded once from a bundle generated in memory; only
-// Scene::layout is timed (it is idempotent, so every run does the same work):
-//   SlotCards   10,000 top-level cards in 200 groups of 50, every other group
-//               a column flow. Each card has value rows (one of them sparse),
-//               a row slot with two compact member cards and a column slot
-//               with one member card that holds a compact card of its own:
-//               50,000 cards in all.
-//   PlainCards  100,000 cards of three value rows in 2,000 groups of 50,
-//               every tenth group a contact sheet.
+// Two kinds of scene, each generated in memory at two sizes (the argument is
+// the number of groups of 50 top-level cards):
+//   SlotCards   every other group a column flow. Each card has value rows
+//               (one of them sparse), a row slot with two compact member
+//               cards and a column slot with one member card that holds a
+//               compact card of its own: five cards per top-level card.
+//               20 groups: 1,000 top-level cards; 200 groups: 10,000.
+//   PlainCards  cards of three value rows, every tenth group a contact
+//               sheet. 200 groups: 10,000 cards; 2,000 groups: 100,000.
+// For each: Parse (the exact JSON reader on the bundle's text), Load (into a
+// fresh scene and registry), Layout (Scene::layout on the loaded scene; it
+// is idempotent, so every run does the same work; the counter MB is the
+// memory the loaded and laid-out scene holds) and Geometry (what
+// quorvel_render --format json does after reading the file: parse, load
+// over the built-in types, lay out, write the geometry).
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/picture/laid_out_scene.hpp"
+#include "quorvel_core/picture/scene_geometry.hpp"
 #include "quorvel_core/scene/scene.hpp"
 #include "quorvel_core/scene/scene_load.hpp"
 #include "quorvel_core/scene/typed_node.hpp"
@@ -19,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
+
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -29,8 +41,6 @@ namespace bj = boost::json;
 namespace sc = quorvel::scene;
 
 constexpr int kCardsPerGroup = 50;
-constexpr int kSlotCardGroups = 200;    // 10,000 top-level cards with members
-constexpr int kPlainCardGroups = 2000;  // 100,000 plain cards
 
 bj::array benchTypes() {
     return bj::array{
@@ -97,9 +107,9 @@ bj::object bundleOf(bj::array tree) {
     return bj::object{{"version", 1}, {"types", benchTypes()}, {"tree", std::move(tree)}, {"edges", bj::array{}}};
 }
 
-bj::object slotCardBundle() {
+bj::object slotCardBundle(int groups) {
     bj::array tree;
-    for (int g = 0; g < kSlotCardGroups; ++g) {
+    for (int g = 0; g < groups; ++g) {
         bj::array cards;
         for (int c = 0; c < kCardsPerGroup; ++c) {
             cards.push_back(slotCard("c" + std::to_string(g) + "_" + std::to_string(c), c));
@@ -109,9 +119,9 @@ bj::object slotCardBundle() {
     return bundleOf(std::move(tree));
 }
 
-bj::object plainCardBundle() {
+bj::object plainCardBundle(int groups) {
     bj::array tree;
-    for (int g = 0; g < kPlainCardGroups; ++g) {
+    for (int g = 0; g < groups; ++g) {
         bj::array cards;
         for (int c = 0; c < kCardsPerGroup; ++c) {
             cards.push_back(cardRecord("c" + std::to_string(g) + "_" + std::to_string(c), "note", c));
@@ -132,22 +142,65 @@ struct LoadedScene {
     }
 };
 
-void runLayout(benchmark::State& state, bj::object (*generate)()) {
-    LoadedScene loaded(generate());
+using Generator = bj::object (*)(int groups);
+
+std::size_t bytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_Parse(benchmark::State& state, Generator generate) {
+    const std::string text = quorvel::json::toJson(generate(static_cast<int>(state.range(0))));
+    for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(quorvel::json::parseJson(text));
+    state.counters["MB of JSON"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_Load(benchmark::State& state, Generator generate) {
+    const bj::object bundle = generate(static_cast<int>(state.range(0)));
+    for ([[maybe_unused]] auto iteration : state) {
+        state.PauseTiming();
+        auto loaded = std::make_unique<LoadedScene>(bj::object());
+        loaded->bundle = bundle;
+        state.ResumeTiming();
+        sc::fromJson(*loaded->scene, loaded->bundle, loaded->registry);
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Layout(benchmark::State& state, Generator generate) {
+    bj::object bundle = generate(static_cast<int>(state.range(0)));
+    const std::size_t before = bytesInUse();
+    LoadedScene loaded(std::move(bundle));
+    loaded.scene->layout();
+    const std::size_t held = bytesInUse() - before;
     std::size_t cards = 0;
     for (const auto& node : loaded.scene->all()) {
         if (dynamic_cast<const sc::TypedNode*>(node.get()) != nullptr) ++cards;
     }
     for ([[maybe_unused]] auto iteration : state) loaded.scene->layout();
     state.counters["cards"] = static_cast<double>(cards);
+    state.counters["MB"] = static_cast<double>(held) / 1e6;
 }
 
-void BM_LayoutSlotCards(benchmark::State& state) { runLayout(state, slotCardBundle); }
-void BM_LayoutPlainCards(benchmark::State& state) { runLayout(state, plainCardBundle); }
+void BM_Geometry(benchmark::State& state, Generator generate) {
+    const std::string text = quorvel::json::toJson(generate(static_cast<int>(state.range(0))));
+    for ([[maybe_unused]] auto iteration : state) {
+        const quorvel::picture::LaidOutScene laidOut(quorvel::json::parseJson(text).as_object());
+        benchmark::DoNotOptimize(quorvel::picture::sceneGeometryJson(laidOut.scene()));
+    }
+}
 
 }  // namespace
 
-BENCHMARK(BM_LayoutSlotCards)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_LayoutPlainCards)->Unit(benchmark::kMillisecond)->MinTime(2);
+#define QUORVEL_SCENE_BENCHMARKS(step)                                                             \
+    BENCHMARK_CAPTURE(step, SlotCards, &slotCardBundle)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(step, PlainCards, &plainCardBundle)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)
+
+QUORVEL_SCENE_BENCHMARKS(BM_Parse);
+QUORVEL_SCENE_BENCHMARKS(BM_Load);
+QUORVEL_SCENE_BENCHMARKS(BM_Layout);
+QUORVEL_SCENE_BENCHMARKS(BM_Geometry);
 
 BENCHMARK_MAIN();

@@ -2,16 +2,22 @@
 // time reusing the nodes of the first): the load either succeeds or fails
 // with a type error, and after a success the tree is consistent, look-ups
 // by key find what all() lists, cards find their merged types, and every
-// edge moves into a group.
+// edge moves into a group. Then the scene is laid out, which either fails
+// with a nesting or type error or gives every card a finite size, and its
+// geometry and picture are written: the geometry reads back as JSON.
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/picture/scene_geometry.hpp"
+#include "quorvel_core/picture/scene_svg.hpp"
+#include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/scene/edge.hpp"
 #include "quorvel_core/scene/mirror_node.hpp"
 #include "quorvel_core/scene/scene_load.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,6 +77,27 @@ void checkScene(scene::Scene& loaded) {
     }
 }
 
+bool laysOut(scene::Scene& loaded) {
+    try {
+        loaded.layout();
+        return true;
+    } catch (const scene::layout::CardNestingError&) {
+        return false;
+    } catch (const types::TypeDocError&) {
+        return false;
+    }
+}
+
+void checkLayout(const scene::Scene& laidOut) {
+    for (const auto& node : laidOut.all()) {
+        if (dynamic_cast<const scene::TypedNode*>(node.get()) == nullptr) continue;
+        FUZZ_CHECK(std::isfinite(node->width) && std::isfinite(node->height) && node->height >= 0);
+    }
+    bj::value geometry;
+    FUZZ_CHECK(json::tryParseJson(picture::sceneGeometryJson(laidOut), geometry));
+    FUZZ_CHECK(picture::sceneSvg(laidOut).ends_with("</svg>\n"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -86,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkScene(*loaded);
     if (!loads(*loaded, second.get_object(), registry)) return 0;
     checkScene(*loaded);
+    if (laysOut(*loaded)) checkLayout(*loaded);
     return 0;
 }
