@@ -20,11 +20,11 @@ using scene::Rect;
 
 constexpr double kTextInset = 8;
 constexpr double kDefaultRadius = 6;
-// World units of a "data-table" card's drawing, as its layout measures it.
+// World units: a "data-table" card's column names sit below its header.
 constexpr double kTableColumnsTop = 28;
-constexpr double kTableHeadHeight = 52;
-constexpr double kTableRowHeight = 20;
-constexpr std::size_t kTableMaxShownRows = 6;
+using scene::layout::kTableHeadHeight;
+using scene::layout::kTableMaxShownRows;
+using scene::layout::kTableRowHeight;
 
 std::string colourKey(const types::NodeType* type, const char* key) {
     if (type == nullptr) return {};

@@ -35,13 +35,6 @@ constexpr double kColumnChildMinWidth = 40;
 constexpr double kEmptySlotHeight = 6;
 constexpr double kUncaptionedSlotGap = 4;
 
-// World units of a "data-table" card: a head of 52, rows of 20 for at most
-// 6 rows, then 16 below when rows are left out and 6 otherwise.
-constexpr double kTableHeadHeight = 52;
-constexpr double kTableRowHeight = 20;
-constexpr std::size_t kTableMaxShownRows = 6;
-constexpr double kTableFootWithMore = 16;
-constexpr double kTableFoot = 6;
 
 void layoutCardAt(TypedNode& card, int depth);
 

@@ -2,6 +2,8 @@
 
 #include "quorvel_core/scene/typed_node.hpp"
 
+#include <cstddef>
+
 namespace quorvel::scene::layout {
 
 // The vertical measures of a card, in world units, measured from the card's
@@ -29,6 +31,14 @@ inline constexpr CardMetrics kCompactCardMetrics{.headerHeight = 20,
 inline constexpr int kCaptionRowHeight = 22;
 // World units: the space below a card's last row.
 inline constexpr double kSpaceBelowRows = 10;
+
+// World units of a "data-table" card: a head of 52, rows of 20 for at most
+// 6 rows, then 16 below when rows are left out and 6 otherwise.
+inline constexpr double kTableHeadHeight = 52;
+inline constexpr double kTableRowHeight = 20;
+inline constexpr std::size_t kTableMaxShownRows = 6;
+inline constexpr double kTableFootWithMore = 16;
+inline constexpr double kTableFoot = 6;
 
 inline const CardMetrics& metricsOf(const TypedNode& card) {
     return card.compact ? kCompactCardMetrics : kFullCardMetrics;
