@@ -64,7 +64,11 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     return edge.cachedRoute(key, [&] {
         const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,
                                             endRect, startRect);
-        return applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+        Route moved = applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+        // Cleaning merges points closer than the tolerance; where the ends
+        // meet, or at magnitudes where a stub adds nothing, one point is left.
+        if (moved.size() < 2) return Route{ends.start, ends.end};
+        return moved;
     });
 }
 
