@@ -1,6 +1,5 @@
 #include "quorvel_core/picture/edge_picture.hpp"
 
-#include "quorvel_core/picture/drawn_route.hpp"
 #include "quorvel_core/picture/picture_text.hpp"
 
 #include <algorithm>
@@ -10,31 +9,10 @@ namespace quorvel::picture {
 namespace {
 
 using scene::Point;
-using scene::Rect;
 
 constexpr double kArrowLength = 10;
 constexpr double kArrowHalfWidth = 4.5;
 constexpr double kMaxStrokeWidth = 12;
-
-Point centre(const Rect& box) { return {box.left + box.width / 2, box.top + box.height / 2}; }
-
-// Where the ray from the box's centre towards `target` leaves the box.
-Point borderTowards(const Rect& box, Point target) {
-    const Point from = centre(box);
-    const double dx = target.x - from.x;
-    const double dy = target.y - from.y;
-    const double scaleX = dx == 0 ? INFINITY : (box.width / 2) / std::abs(dx);
-    const double scaleY = dy == 0 ? INFINITY : (box.height / 2) / std::abs(dy);
-    const double scale = std::min({scaleX, scaleY, 1.0});
-    return {from.x + dx * scale, from.y + dy * scale};
-}
-
-std::vector<Point> straightBetweenEnds(const scene::Edge& edge) {
-    const Rect start = edge.start->bounds();
-    const Rect end = edge.end->bounds();
-    if (edge.start == edge.end) return {};
-    return {borderTowards(start, centre(end)), borderTowards(end, centre(start))};
-}
 
 // The arrow head at `tip`, pointing away from `from`.
 void drawArrowHead(SvgDocument& svg, Point from, Point tip, const std::string& colour) {
@@ -76,11 +54,6 @@ std::string dashOf(const std::string& dash) {
 }
 
 }  // namespace
-
-std::vector<Point> edgePicturePoints(const scene::Edge& edge) {
-    std::vector<Point> points = drawnRoute(edge);
-    return points.empty() ? straightBetweenEnds(edge) : points;
-}
 
 void drawEdge(SvgDocument& svg, const scene::Edge& edge, const std::vector<Point>& points) {
     if (points.size() < 2) return;

@@ -4,6 +4,7 @@
 #include "quorvel_core/picture/edge_picture.hpp"
 #include "quorvel_core/picture/shape_picture.hpp"
 #include "quorvel_core/picture/svg_document.hpp"
+#include "quorvel_core/scene/routing/edge_route.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ DrawOrder drawOrderOf(const scene::Scene& scene, ViewBounds& bounds) {
     for (const std::shared_ptr<scene::Node>& node : scene.all()) {
         if (!shown(*node)) continue;
         if (const auto* edge = dynamic_cast<const scene::Edge*>(node.get())) {
-            std::vector<Point> points = edgePicturePoints(*edge);
+            std::vector<Point> points = scene::routing::computeEdgePoints(*edge);
             for (const Point& point : points) bounds.add(point);
             order.edges.emplace_back(edge, std::move(points));
             continue;
@@ -90,8 +91,8 @@ std::string sceneSvg(const scene::Scene& scene) {
     SvgDocument svg(bounds.view());
     svg.rect(bounds.view(), 0, "fill=\"#ffffff\"");
     for (const scene::GroupNode* group : order.groups) drawGroup(svg, *group);
-    for (const auto& [edge, points] : order.edges) drawEdge(svg, *edge, points);
     for (const scene::Node* node : order.others) drawNode(svg, *node);
+    for (const auto& [edge, points] : order.edges) drawEdge(svg, *edge, points);
     return std::move(svg).finish();
 }
 
