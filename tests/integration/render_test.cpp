@@ -80,6 +80,7 @@ TEST(Render, GeometryOfTheDemoHasEveryRecordAndEveryEdgeBetweenKnownNodes) {
     for (const bj::value& edge : edges) {
         EXPECT_TRUE(keys.contains(std::string(edge.at("start").as_string())));
         EXPECT_TRUE(keys.contains(std::string(edge.at("end").as_string())));
+        EXPECT_GE(edge.at("points").as_array().size(), 2u) << edge.at("key");
     }
 }
 

@@ -92,7 +92,11 @@ TEST(SceneGeometry, NodesInWalkOrderWithWorldPositionsAndEdgesWithTheirEnds) {
     EXPECT_EQ(edges[0].at("key"), "w::e");
     EXPECT_EQ(edges[0].at("start"), "w::a");
     EXPECT_EQ(edges[0].at("end"), "w::b");
-    EXPECT_TRUE(edges[0].at("points").is_array());
+    // A plain edge is a Bézier curve of 21 points from a's border to b's.
+    const bj::array& points = edges[0].at("points").as_array();
+    ASSERT_EQ(points.size(), 21u);
+    EXPECT_EQ(points.front().at(0).to_number<double>(), 140);
+    EXPECT_EQ(points.back().at(0).to_number<double>(), 300);
 }
 
 TEST(SceneGeometry, EmptySceneIsTwoEmptyLists) {
