@@ -71,8 +71,9 @@ std::string logicalLineAt(const std::vector<std::string_view>& lines, std::size_
     std::string joined(lines[index]);
     const bool opensParen = joined.find('(') != std::string::npos;
     for (std::size_t joinedLines = 1; index + 1 < lines.size() && joinedLines < kMaxJoinedLines; ++joinedLines) {
-        const bool continues = trimmed(joined).ends_with('\\') || (opensParen && joined.find(')') == std::string::npos);
-        if (!continues) break;
+        const bool escapedEnd = trimmed(joined).ends_with('\\');
+        if (!escapedEnd && !(opensParen && joined.find(')') == std::string::npos)) break;
+        if (escapedEnd) joined.erase(joined.rfind('\\'), 1);
         joined += ' ';
         joined += lines[++index];
     }

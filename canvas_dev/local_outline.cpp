@@ -79,6 +79,7 @@ bj::object outlineMountedPath(const MountedPath& where, const LocalOutlineLimits
     bj::array problems;
     if (found.leftOut > 0)
         problems.emplace_back(std::to_string(found.leftOut) + " files over the limit of " + std::to_string(limits.maxFiles) + " left out");
+    if (found.badNames > 0) problems.emplace_back(std::to_string(found.badNames) + " files with names that are not UTF-8 left out");
 
     std::vector<fs::path> absolute;
     for (const auto& file : found.files) absolute.push_back(where.root / file.path);

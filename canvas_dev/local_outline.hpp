@@ -20,7 +20,8 @@ struct LocalOutlineLimits {
 // "lines", "imports" (files of the same mount, relative to the importing
 // file), "classes", "functions" and "variables" (see addTagSymbols).
 // "problems" lists, as texts, what was left out (files over the limit,
-// files that could not be read); it is absent when nothing was. Throws
+// names that are not UTF-8, names that are not UTF-8, files that could not be read); it is
+// absent when nothing was. Throws
 // CtagsFailed when ctags cannot outline the files.
 boost::json::object outlineMountedPath(const MountedPath& where, const LocalOutlineLimits& limits);
 

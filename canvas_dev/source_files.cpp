@@ -1,5 +1,7 @@
 #include "canvas_dev/source_files.hpp"
 
+#include "quorvel_core/text/utf8.hpp"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -73,7 +75,10 @@ std::string languageName(SourceLanguage language) {
 }
 
 SourceFiles findSourceFiles(const fs::path& root, const fs::path& target, std::size_t limit) {
-    SourceFiles result{allSourceFiles(root, target), 0};
+    SourceFiles result{allSourceFiles(root, target), 0, 0};
+    const auto badNames = std::remove_if(result.files.begin(), result.files.end(), [](const SourceFile& file) { return !text::isValidUtf8(file.path); });
+    result.badNames = static_cast<std::size_t>(result.files.end() - badNames);
+    result.files.erase(badNames, result.files.end());
     std::sort(result.files.begin(), result.files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
     if (result.files.size() > limit) {
         result.leftOut = result.files.size() - limit;

@@ -21,6 +21,7 @@ struct SourceFile {
 struct SourceFiles {
     std::vector<SourceFile> files;  // in path order, at most the limit
     std::size_t leftOut = 0;        // source files over the limit
+    std::size_t badNames = 0;       // source files whose path is not UTF-8, which no outline can carry
 };
 
 // The source files at or under `target` (a file or a directory inside
