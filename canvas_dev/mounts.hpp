@@ -32,7 +32,6 @@ public:
     void add(std::string_view spec);
 
     bool contains(std::string_view name) const { return roots_.find(name) != roots_.end(); }
-    bool empty() const { return roots_.empty(); }
 
     // The directory or file `path` names within mount `name`: "" is the whole
     // mount, "/" separates segments, a trailing "/" is ignored. Throws

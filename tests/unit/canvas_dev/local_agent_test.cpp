@@ -165,7 +165,7 @@ TEST_F(LocalAgentTest, ClassesCarryTheirKindLineBasesAndMembers) {
 }
 
 TEST_F(LocalAgentTest, APathNarrowsTheOutlineAndFilesLeftOutAreReported) {
-    const bj::value narrowed = outline("proj", "/src/").json();
+    const bj::value narrowed = outline("proj", "src/").json();
     EXPECT_EQ(narrowed.at("files").as_array().size(), 3u);
 
     writeFile(project() / "odd" / "n\xffme.py", "x = 1\n");
