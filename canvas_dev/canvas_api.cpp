@@ -65,8 +65,8 @@ const bj::object* nodeWithId(const bj::value& bundle, const std::string& id) {
 
 }  // namespace
 
-CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin)
-    : store_(store), access_(access), deviceLogin_(deviceLogin) {}
+CanvasApi::CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin, const LocalAgent& localAgent)
+    : store_(store), access_(access), deviceLogin_(deviceLogin), localAgent_(localAgent) {}
 
 std::optional<Route> CanvasApi::routeOf(const ApiRequest& request) { return matchRoute(request.method, request.target).route; }
 
@@ -173,7 +173,9 @@ ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeI
 }
 
 ApiResponse CanvasApi::agentOutline(const std::string& agent, const RouteMatch& match) {
-    auto text = readOutlineFile(store_.folder(), agent, queryValue(match, "mount"));
+    const std::string mount = queryValue(match, "mount");
+    if (localAgent_.answers(agent, mount)) return localAgent_.outline(mount, queryValue(match, "path"));
+    auto text = readOutlineFile(store_.folder(), agent, mount);
     if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no outline for agent " + agent}});
     return verbatimJson(std::move(*text));
 }

@@ -4,6 +4,7 @@
 #include "canvas_dev/api_message.hpp"
 #include "canvas_dev/api_router.hpp"
 #include "canvas_dev/device_login_api.hpp"
+#include "canvas_dev/local_agent.hpp"
 #include "canvas_dev/workspace_store.hpp"
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace quorvel::canvas_dev {
 // guard themselves against tests that use them from another thread.
 class CanvasApi {
 public:
-    CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin);
+    CanvasApi(WorkspaceStore& store, AccessControl& access, DeviceLoginApi& deviceLogin, const LocalAgent& localAgent);
 
     // The endpoint a request's path names, before any checks; fault
     // injection picks its faults by it.
@@ -36,6 +37,7 @@ private:
     WorkspaceStore& store_;
     AccessControl& access_;
     DeviceLoginApi& deviceLogin_;
+    const LocalAgent& localAgent_;
 };
 
 }  // namespace quorvel::canvas_dev

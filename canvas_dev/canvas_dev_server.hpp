@@ -7,6 +7,7 @@
 #include "canvas_dev/device_logins.hpp"
 #include "canvas_dev/fault_plan.hpp"
 #include "canvas_dev/http_server.hpp"
+#include "canvas_dev/local_agent.hpp"
 #include "canvas_dev/room_hub.hpp"
 #include "canvas_dev/request_log.hpp"
 #include "canvas_dev/route.hpp"
@@ -32,6 +33,8 @@ struct CanvasDevOptions {
     std::optional<std::string> workspaceToken{};
     std::chrono::seconds tokenTtl{3600};
     DeviceLoginOptions deviceLogin{};
+    Mounts mounts{};  // source trees the agent "local" outlines
+    LocalOutlineLimits localOutline{};
 };
 
 // A local canvas API server keeping workspaces as files. Tests run it
@@ -81,6 +84,7 @@ private:
     AccessControl access_;
     DeviceLogins deviceLogins_;
     DeviceLoginApi deviceLoginApi_;
+    LocalAgent localAgent_;
     FaultPlan faults_;
     RequestLog log_;
     CanvasApi api_;

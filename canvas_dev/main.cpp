@@ -22,7 +22,7 @@ using quorvel::canvas_dev::CanvasDevServer;
 
 constexpr std::string_view kUsage =
     "usage: quorvel_canvas_dev --data DIR [--host HOST] [--port PORT] [--app-token T] [--token T]\n"
-    "                          [--token-ttl SECONDS] [--sample] [--auto-approve]\n"
+    "                          [--token-ttl SECONDS] [--sample] [--auto-approve] [--mount NAME=DIR]...\n"
     "  --data DIR         folder of workspace files (created if missing)\n"
     "  --host HOST        address to listen on (default 127.0.0.1)\n"
     "  --port PORT        port to listen on (default 10002; 0 picks a free one)\n"
@@ -31,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --token-ttl S      life of exchanged workspace tokens (default 3600)\n"
     "  --sample           add the sample workspace \"demo\" unless it exists\n"
     "  --auto-approve     approve every device login (/app/device) as it starts\n"
+    "  --mount NAME=DIR   the agent \"local\" outlines the source tree DIR as mount NAME\n"
+    "                     (repeatable; needs Universal Ctags on PATH)\n"
     "Without --app-token and --token every endpoint is open.\n";
 
 struct CommandLine {
@@ -71,6 +73,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         {"--app-token", [&](const std::string& v) { options.appToken = v; }},
         {"--token", [&](const std::string& v) { options.workspaceToken = v; }},
         {"--token-ttl", [&](const std::string& v) { options.tokenTtl = ttlFrom(v); }},
+        {"--mount", [&](const std::string& v) { options.mounts.add(v); }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/array.hpp>
+
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,26 @@ TEST(CommandLine, AutoApprovePrintsEachApprovalUrlButNoToken) {
     EXPECT_EQ((line + program.readRest()).find("tok"), std::string::npos);
 }
 
+TEST(CommandLine, MountedTreesAreOutlinedByTheAgentLocal) {
+    TempFolder root;
+    std::filesystem::create_directories(root.path() / "tree" / "lib");
+    std::ofstream(root.path() / "tree" / "lib" / "a.py") << "class A:\n    pass\n";
+    std::ofstream(root.path() / "tree" / "b.py") << "from .lib import a\n";
+    RunningProgram program({"--data", (root.path() / "data").string(), "--port", "0", "--mount", "one=" + (root.path() / "tree").string(),
+                            "--mount", "two=" + (root.path() / "tree" / "lib").string()});
+    const std::string line = program.readLine();
+    const auto port = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+
+    const Reply one = send(port, Call{"GET", "/workspaces/w/agent/local/outline?mount=one&path=&lang=dart"});
+    ASSERT_EQ(one.status, 200) << one.body;
+    EXPECT_EQ(one.json().at("files").at(0).at("path"), boost::json::value("b.py"));
+    EXPECT_EQ(one.json().at("files").at(0).at("imports"), boost::json::value(boost::json::array{"lib/a.py"}));
+    EXPECT_EQ(one.json().at("files").at(1).at("classes").at(0).at("name"), boost::json::value("A"));
+    const Reply two = send(port, Call{"GET", "/workspaces/w/agent/local/outline?mount=two&path=a.py&lang=dart"});
+    EXPECT_EQ(two.json().at("files").at(0).at("path"), boost::json::value("a.py"));
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
 TEST(CommandLine, BadArgumentsEndWithStatus2) {
     TempFolder root;
     const std::string data = root.path().string();
@@ -128,6 +152,8 @@ TEST(CommandLine, BadArgumentsEndWithStatus2) {
                                                  {"--data", data, "--port", "70000"},
                                                  {"--data", data, "--port", "x1"},
                                                  {"--data", data, "--bogus"},
+                                                 {"--data", data, "--mount", "src=" + data + "/none"},
+                                                 {"--data", data, "--mount", "src"},
                                                  {"--data"}}) {
         RunningProgram program(args, true);
         EXPECT_EQ(program.finish(), 2) << (args.empty() ? "(none)" : args.back());

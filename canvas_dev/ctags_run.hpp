@@ -1,0 +1,32 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorvel::canvas_dev {
+
+// ctags could not be started, failed, took too long or wrote too much.
+class CtagsFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CtagsOptions {
+    std::string program = "ctags";  // looked up on PATH unless it holds a "/"
+    std::chrono::milliseconds timeout{60000};
+    std::size_t maxOutputBytes = std::size_t{64} << 20;
+};
+
+// Runs Universal Ctags on the files (absolute paths, so that none can read
+// as an option) and returns its tags, one JSON object each, with "path" as
+// given. ctags runs without a shell, with a fixed list of options, reading
+// no option files; it is killed when it outruns the time or output limit.
+std::vector<boost::json::object> runCtags(const std::vector<std::filesystem::path>& files, const CtagsOptions& options);
+
+}  // namespace quorvel::canvas_dev

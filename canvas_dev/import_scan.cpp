@@ -1,0 +1,284 @@
+#include "canvas_dev/import_scan.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace quorvel::canvas_dev {
+namespace {
+
+using Segments = std::vector<std::string>;
+
+// Collects specifications once each, up to the limit.
+class ImportList {
+public:
+    void add(std::string spec) {
+        if (spec.empty() || specs_.size() >= kMaxImportsPerFile) return;
+        if (std::find(specs_.begin(), specs_.end(), spec) == specs_.end()) specs_.push_back(std::move(spec));
+    }
+    std::vector<std::string> take() { return std::move(specs_); }
+
+private:
+    std::vector<std::string> specs_;
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (isSpace(text.front()) || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (isSpace(text.back()) || text.back() == '\n')) text.remove_suffix(1);
+    return text;
+}
+
+// Drops `word` and the blanks after it from the front of text; false when
+// text does not begin with it as a whole word.
+bool consumeWord(std::string_view& text, std::string_view word) {
+    if (!text.starts_with(word) || (text.size() > word.size() && isIdentifierChar(text[word.size()]))) return false;
+    text.remove_prefix(word.size());
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    return true;
+}
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+// #include "file"
+void scanIncludes(std::string_view text, ImportList& imports) {
+    for (auto line : linesOf(text)) {
+        line = trimmed(line);
+        if (!line.starts_with('#')) continue;
+        line.remove_prefix(1);
+        line = trimmed(line);
+        if (!consumeWord(line, "include") || !line.starts_with('"')) continue;
+        const auto close = line.find('"', 1);
+        if (close != std::string_view::npos) imports.add(std::string(line.substr(1, close - 1)));
+    }
+}
+
+// Python's "from X import (a,\n b)" and "\" continuations make one logical
+// line of several; a few lines are enough for any import.
+constexpr std::size_t kMaxJoinedLines = 64;
+
+std::string logicalLineAt(const std::vector<std::string_view>& lines, std::size_t& index) {
+    std::string joined(lines[index]);
+    const bool opensParen = joined.find('(') != std::string::npos;
+    for (std::size_t joinedLines = 1; index + 1 < lines.size() && joinedLines < kMaxJoinedLines; ++joinedLines) {
+        const bool escapedEnd = trimmed(joined).ends_with('\\');
+        if (!escapedEnd && !(opensParen && joined.find(')') == std::string::npos)) break;
+        if (escapedEnd) joined.erase(joined.rfind('\\'), 1);
+        joined += ' ';
+        joined += lines[++index];
+    }
+    return joined;
+}
+
+// The imported names of "a as b, (c, d)"; only plain identifiers count.
+std::vector<std::string> importedNames(std::string_view names) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        const auto end = std::min(names.find(',', start), names.size());
+        std::string_view name = names.substr(start, end - start);
+        while (!name.empty() && (name.front() == '(' || isSpace(name.front()))) name.remove_prefix(1);
+        const auto nameEnd = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
+        name = name.substr(0, static_cast<std::size_t>(nameEnd - name.begin()));
+        if (!name.empty()) result.emplace_back(name);
+        start = end + 1;
+    }
+    return result;
+}
+
+// from .module import names
+void scanPythonLine(std::string_view line, ImportList& imports) {
+    line = trimmed(line);
+    if (!consumeWord(line, "from") || !line.starts_with('.')) return;
+    const auto moduleEnd = std::find_if(line.begin(), line.end(), [](char c) { return !isIdentifierChar(c) && c != '.'; });
+    const std::string module(line.substr(0, static_cast<std::size_t>(moduleEnd - line.begin())));
+    line.remove_prefix(module.size());
+    line = trimmed(line);
+    if (!consumeWord(line, "import")) return;
+    const bool onlyDots = module.find_first_not_of('.') == std::string::npos;
+    if (!onlyDots) imports.add(module);
+    for (const auto& name : importedNames(line)) imports.add(onlyDots ? module + name : module + "." + name);
+}
+
+void scanPython(std::string_view text, ImportList& imports) {
+    const auto lines = linesOf(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (trimmed(lines[i]).starts_with("from")) scanPythonLine(logicalLineAt(lines, i), imports);
+    }
+}
+
+bool isRelativeSpecifier(std::string_view spec) {
+    return spec == "." || spec == ".." || spec.starts_with("./") || spec.starts_with("../");
+}
+
+// The word that ends right before `at`, skipping blanks and one "(".
+std::string_view wordBefore(std::string_view text, std::size_t at) {
+    auto end = at;
+    while (end > 0 && isSpace(text[end - 1])) --end;
+    if (end > 0 && text[end - 1] == '(') --end;
+    while (end > 0 && isSpace(text[end - 1])) --end;
+    auto start = end;
+    while (start > 0 && isIdentifierChar(text[start - 1])) --start;
+    return text.substr(start, end - start);
+}
+
+// String literals right after from, import, require or import(.
+void scanScript(std::string_view text, ImportList& imports) {
+    for (const auto line : linesOf(text)) {
+        for (std::size_t at = line.find_first_of("'\""); at != std::string_view::npos; at = line.find_first_of("'\"", at + 1)) {
+            const auto close = line.find(line[at], at + 1);
+            if (close == std::string_view::npos) break;
+            const std::string_view spec = line.substr(at + 1, close - at - 1);
+            const std::string_view keyword = wordBefore(line, at);
+            if (isRelativeSpecifier(spec) && (keyword == "from" || keyword == "import" || keyword == "require"))
+                imports.add(std::string(spec));
+            at = close;
+        }
+    }
+}
+
+Segments split(std::string_view path) {
+    Segments segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const auto segment = path.substr(start, end - start);
+        if (!segment.empty()) segments.emplace_back(segment);
+        start = end + 1;
+    }
+    return segments;
+}
+
+std::string joined(const Segments& segments) {
+    std::string path;
+    for (const auto& segment : segments) path += (path.empty() ? "" : "/") + segment;
+    return path;
+}
+
+Segments folderOf(std::string_view path) {
+    Segments folder = split(path);
+    if (!folder.empty()) folder.pop_back();
+    return folder;
+}
+
+// folder + relative, with "." and ".." applied; none when ".." would climb
+// above the root.
+std::optional<std::string> within(Segments folder, std::string_view relative) {
+    for (const auto& segment : split(relative)) {
+        if (segment == ".") continue;
+        if (segment != "..") {
+            folder.push_back(segment);
+            continue;
+        }
+        if (folder.empty()) return std::nullopt;
+        folder.pop_back();
+    }
+    return joined(folder);
+}
+
+std::optional<std::string> firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const TreeFileTest& isTreeFile) {
+    for (const auto& candidate : candidates) {
+        if (candidate && !candidate->empty() && isTreeFile(*candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> resolveInclude(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
+    std::vector<std::optional<std::string>> candidates;
+    for (Segments folder = folderOf(fromPath);; folder.pop_back()) {
+        candidates.push_back(within(folder, spec));
+        if (folder.empty()) break;
+    }
+    return firstTreeFile(candidates, isTreeFile);
+}
+
+std::optional<std::string> resolvePython(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
+    const auto dots = spec.find_first_not_of('.');
+    if (dots == std::string_view::npos) return std::nullopt;
+    std::string module(spec.substr(dots));
+    std::replace(module.begin(), module.end(), '.', '/');
+    std::string climb;
+    for (std::size_t level = 1; level < dots; ++level) climb += "../";
+    const Segments folder = folderOf(fromPath);
+    return firstTreeFile({within(folder, climb + module + ".py"), within(folder, climb + module + "/__init__.py")}, isTreeFile);
+}
+
+constexpr std::array<std::string_view, 7> kScriptExtensions = {".ts", ".tsx", ".d.ts", ".js", ".jsx", ".mjs", ".cjs"};
+
+// TypeScript sources import each other by the name of the compiled file.
+std::optional<std::string> typeScriptSourceFor(const std::string& path) {
+    for (const auto& [compiled, source] : {std::pair{".js", ".ts"}, {".jsx", ".tsx"}, {".mjs", ".mts"}, {".cjs", ".cts"}}) {
+        if (path.ends_with(compiled)) return path.substr(0, path.size() - std::string_view(compiled).size()) + source;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> resolveScript(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
+    const auto base = within(folderOf(fromPath), spec);
+    if (!base) return std::nullopt;
+    std::vector<std::optional<std::string>> candidates{base, typeScriptSourceFor(*base)};
+    for (const auto extension : kScriptExtensions) candidates.push_back(*base + std::string(extension));
+    for (const auto extension : kScriptExtensions) candidates.push_back(*base + "/index" + std::string(extension));
+    return firstTreeFile(candidates, isTreeFile);
+}
+
+}  // namespace
+
+std::vector<std::string> scanImports(std::string_view text, SourceLanguage language) {
+    text = text.substr(0, std::min(text.size(), kImportScanBytes));
+    ImportList imports;
+    switch (language) {
+        case SourceLanguage::C:
+        case SourceLanguage::Cpp:
+            scanIncludes(text, imports);
+            break;
+        case SourceLanguage::Python:
+            scanPython(text, imports);
+            break;
+        case SourceLanguage::JavaScript:
+        case SourceLanguage::TypeScript:
+            scanScript(text, imports);
+            break;
+        case SourceLanguage::Java:
+            break;
+    }
+    return imports.take();
+}
+
+std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, SourceLanguage language,
+                                         const TreeFileTest& isTreeFile) {
+    switch (language) {
+        case SourceLanguage::C:
+        case SourceLanguage::Cpp:
+            return resolveInclude(spec, fromPath, isTreeFile);
+        case SourceLanguage::Python:
+            return resolvePython(spec, fromPath, isTreeFile);
+        case SourceLanguage::JavaScript:
+        case SourceLanguage::TypeScript:
+            return resolveScript(spec, fromPath, isTreeFile);
+        case SourceLanguage::Java:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string relativeImportPath(std::string_view fromPath, std::string_view target) {
+    const Segments from = folderOf(fromPath);
+    const Segments to = split(target);
+    const auto [fromRest, toRest] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+    Segments relative(static_cast<std::size_t>(from.end() - fromRest), "..");
+    relative.insert(relative.end(), toRest, to.end());
+    return joined(relative);
+}
+
+}  // namespace quorvel::canvas_dev
