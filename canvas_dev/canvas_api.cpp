@@ -175,7 +175,7 @@ ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeI
 ApiResponse CanvasApi::agentOutline(const std::string& agent, const RouteMatch& match) {
     auto text = readOutlineFile(store_.folder(), agent, queryValue(match, "mount"));
     if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no outline for agent " + agent}});
-    return verbatimJson(std::move(*text));
+    return verbatimJson(outlineOfFolder(std::move(*text), queryValue(match, "path")));
 }
 
 ApiResponse CanvasApi::exchangeToken(const ApiRequest& request) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <boost/json/array.hpp>
+
+#include <string>
+#include <unordered_map>
+
+namespace quorvel::types::detail {
+
+// A card's size in world units, as the card layout gives it.
+struct CardSize {
+    double width = 0;
+    double height = 0;
+};
+
+// Card id to size.
+using CardSizes = std::unordered_map<std::string, CardSize>;
+
+// The sizes of the file and class cards in the code graph's file groups:
+// copies of the groups are loaded, with the code graph's types, into a
+// scene and a type registry of their own, which are laid out and then
+// dropped. Cards that share an id get the size of the last of them.
+CardSizes measureCards(const boost::json::array& groups);
+
+}  // namespace quorvel::types::detail
