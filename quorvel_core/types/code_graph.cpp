@@ -78,7 +78,7 @@ bj::array memberCards(const std::vector<CodeMember>& members, const std::string&
 }
 
 // A card of a file or a class, before it is measured.
-bj::object card(std::string_view id, std::string_view name, std::string_view typeId, bj::object values,
+bj::object cardRecord(std::string_view id, std::string_view name, std::string_view typeId, bj::object values,
                 const std::vector<CodeMember>& members) {
     bj::object record = nodeRecord(id, 13);
     record["name"] = jsonText(name);
@@ -151,13 +151,13 @@ private:
         const std::string fileId = fileCardId(file);
         bj::array cards;
         cards.reserve(file.classes.size() + 1);
-        cards.push_back(card(fileId, lastSegment(file.path), "code-file", fileValues(file), file.members));
+        cards.push_back(cardRecord(fileId, lastSegment(file.path), "code-file", fileValues(file), file.members));
         for (const CodeClass& codeClass : file.classes) {
             // An anonymous class is numbered by the cards already made for
             // its file, the file card included.
             const std::string classId = codeClass.name.empty() ? fileId + "__anon" + std::to_string(cards.size())
                                                                : fileId + "__" + detail::ident(codeClass.name);
-            cards.push_back(card(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members));
+            cards.push_back(cardRecord(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members));
             linkBases(classId, codeClass);
         }
         linkFiles(fileId, file.path, file.imports, "import");
@@ -246,8 +246,12 @@ private:
 bj::object codeGraphBundle(const bj::object& outline, std::string_view source) {
     detail::CodeGraphRecords records = detail::codeGraphRecords(outline, source);
     detail::arrangeGroups(records.groups, detail::measureCards(records.groups));
-    return {{"version", 1}, {"types", codeGraphTypes()}, {"tree", std::move(records.groups)},
-            {"edges", std::move(records.edges)}};
+    bj::object bundle(4);
+    bundle["version"] = 1;
+    bundle["types"] = codeGraphTypes();
+    bundle["tree"] = std::move(records.groups);
+    bundle["edges"] = std::move(records.edges);
+    return bundle;
 }
 
 namespace detail {

@@ -5,6 +5,7 @@
 namespace quorvel::types {
 namespace {
 
+namespace bj = boost::json;
 using seed::Field;
 using seed::SeedType;
 

@@ -24,35 +24,35 @@ public:
 
 // A class member, a top-level function or a top-level variable.
 struct CodeMember {
-    std::string name;        // text form; "null" when absent
-    std::string kind;        // empty when absent or null
+    std::string name{};        // text form; "null" when absent
+    std::string kind{};        // empty when absent or null
     std::int64_t line = 0;   // truncated; 0 when absent or not a number
-    std::string idSuffix;    // text form of "line", or the member's index when it has none
+    std::string idSuffix{};    // text form of "line", or the member's index when it has none
     bool isStatic = false;
 };
 
 struct CodeClass {
-    std::string name;  // empty for an anonymous class
-    std::string kind;  // "class" when absent or null
+    std::string name{};  // empty for an anonymous class
+    std::string kind{};  // "class" when absent or null
     std::int64_t line = 0;
     bool isAbstract = false;
-    std::string extendsName;  // empty when absent or null
-    std::vector<std::string> with;
-    std::vector<std::string> implements;
-    std::string on;  // type names separated by ","; empty when absent or null
-    std::vector<CodeMember> members;
+    std::string extendsName{};  // empty when absent or null
+    std::vector<std::string> with{};
+    std::vector<std::string> implements{};
+    std::string on{};  // type names separated by ","; empty when absent or null
+    std::vector<CodeMember> members{};
 };
 
 struct CodeFile {
-    std::string path;  // text form; "null" when absent
-    std::string lang;  // the outline's language when absent or null
+    std::string path{};  // text form; "null" when absent
+    std::string lang{};  // the outline's language when absent or null
     std::int64_t lines = 0;
-    std::string library;  // empty when absent or null
-    std::string partOf;   // empty when absent or null
-    std::vector<std::string> imports;
-    std::vector<std::string> parts;
-    std::vector<CodeClass> classes;
-    std::vector<CodeMember> members;  // the functions, then the variables
+    std::string library{};  // empty when absent or null
+    std::string partOf{};   // empty when absent or null
+    std::vector<std::string> imports{};
+    std::vector<std::string> parts{};
+    std::vector<CodeClass> classes{};
+    std::vector<CodeMember> members{};  // the functions, then the variables
 };
 
 // The files in outline order. Throws CodeOutlineError for a list key (files,

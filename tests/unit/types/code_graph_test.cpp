@@ -225,9 +225,9 @@ TEST(CodeGraphArrange, CardsStackInsideGroupsAndGroupsRunInRows) {
     };
     // 26 + 16 + 100 + 12 + 80 + 16 = 250 high, the widest card + 32 wide.
     EXPECT_EQ(geometry(0), "[0,0,332,250]");
-    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1)["y"]), "154");
-    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1)["x"]), "16");
-    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1)["width"]), "250.5");
+    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1).at("y")), "154");
+    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1).at("x")), "16");
+    EXPECT_EQ(toJson(cardsOf(records.groups, 0).at(1).at("width")), "250.5");
     // Unmeasured cards keep 260 and their own height (110 without members).
     EXPECT_EQ(geometry(1), "[412,0,292,458]");
     EXPECT_EQ(geometry(2), "[0,518,292,168]");
@@ -327,7 +327,7 @@ TEST(CodeGraphTypes, ThreeTypeDocumentsWithTheirFields) {
     const bj::array types = codeGraphTypes();
     ASSERT_EQ(types.size(), 3u);
     EXPECT_EQ(toJson(types.at(0)),
-              R"({"id":"code-member","name":"Член (код)","fill":"#14202b","stroke":"#7fb2d8","titleFill":"#1f4d6e",)"
+              R"j({"id":"code-member","name":"Член (код)","fill":"#14202b","stroke":"#7fb2d8","titleFill":"#1f4d6e",)j"
               R"("textColor":"#e6f2fb","radius":6,"fields":[{"id":"name","name":"name","kind":"string"},)"
               R"({"id":"kind","name":"kind","kind":"string"},{"id":"line","name":"line","kind":"int"},)"
               R"({"id":"static","name":"static","kind":"bool"}]})");
@@ -338,7 +338,7 @@ TEST(CodeGraphTypes, ThreeTypeDocumentsWithTheirFields) {
     const bj::object& file = types.at(2).as_object();
     EXPECT_EQ(toJson(bj::array{file.at("id"), file.at("name"), file.at("fill"), file.at("stroke"), file.at("titleFill"),
                                file.at("textColor"), file.at("radius")}),
-              R"(["code-file","Файл (код)","#0f1a14","#6fd39a","#1b5a3a","#e9fbf0",10])");
+              R"j(["code-file","Файл (код)","#0f1a14","#6fd39a","#1b5a3a","#e9fbf0",10])j");
     EXPECT_EQ(toJson(file.at("fields").at(4)), R"({"id":"partOf","name":"part of","kind":"string"})");
     EXPECT_EQ(toJson(file.at("fields").at(8)),
               R"({"id":"members","name":"Верхний уровень","kind":"subnodes","childTypeIds":["code-member"]})");
