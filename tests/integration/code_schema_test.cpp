@@ -137,7 +137,8 @@ protected:
 
     std::vector<std::string> topLevelKeys() const {
         std::vector<std::string> keys;
-        for (const bj::value& record : stored().at("tree").as_array()) keys.push_back(io::nodeKey(record.as_object()));
+        const bj::object bundle = stored();
+        for (const bj::value& record : bundle.at("tree").as_array()) keys.push_back(io::nodeKey(record.as_object()));
         return keys;
     }
 
@@ -211,13 +212,13 @@ TEST_F(CodeSchema, TheSceneReadsBackWithEveryCardInsideTheGroup) {
     succeed(kLibRun);
     const std::string classes = resultText(
         session().callTool("get_scene", bj::object{{"ws", "w"}, {"typeId", "code-class"}, {"limit", 1000}}));
-    EXPECT_TRUE(classes.ends_with("узлов: 47")) << classes;
-    EXPECT_NE(classes.find("code-bot_app_lib::f_lib_src_________________dart_______ | code-class «Строки» | "),
+    EXPECT_TRUE(classes.starts_with("узлов: 47\n")) << classes;
+    EXPECT_NE(classes.find("code-bot_app_lib::f_lib_src________________dart________ | code-class «Строки» | "),
               std::string::npos)
         << classes;
     const std::string files = resultText(
         session().callTool("get_scene", bj::object{{"ws", "w"}, {"typeId", "code-file"}, {"query", "⊂ code-bot_app_lib::g_"}}));
-    EXPECT_TRUE(files.ends_with("узлов: 27")) << files;
+    EXPECT_TRUE(files.starts_with("узлов: 27\n")) << files;
 }
 
 TEST_F(CodeSchema, ARepeatReplacesTheGroupAndKeepsWhatOthersChanged) {
@@ -259,7 +260,8 @@ TEST_F(CodeSchema, AGroupMovedIntoAnotherStaysAndTheNextRunAddsANewOne) {
     EXPECT_EQ(topLevelKeys(), (std::vector<std::string>{"global::mine", "code-bot_app_lib::parse"}));
     EXPECT_EQ(io::parentKeyOf(stored(), "code-bot_app_lib::parse"), "global::mine");
     std::size_t groups = 0;
-    for (const auto& entry : io::flattenTree(stored().at("tree").as_array()))
+    const bj::object afterRepeat = stored();
+    for (const auto& entry : io::flattenTree(afterRepeat.at("tree").as_array()))
         groups += io::nodeKey(*entry.node) == "code-bot_app_lib::parse" ? 1 : 0;
     EXPECT_EQ(groups, 2u);
 }
@@ -331,7 +333,9 @@ TEST_F(CodeSchema, FailuresWriteNothing) {
         EXPECT_TRUE(isError(result)) << toJson(c.arguments);
         EXPECT_EQ(resultText(result), c.text) << toJson(c.arguments);
         EXPECT_EQ(toJson(stored()), before) << toJson(c.arguments);
-        if (c.text == "нужны agent и mount") EXPECT_TRUE(trail().empty());
+        if (c.text == "нужны agent и mount") {
+            EXPECT_TRUE(trail().empty()) << toJson(c.arguments);
+        }
     }
 }
 
