@@ -91,17 +91,24 @@ void BM_Arrange(benchmark::State& state) {
     setCounters(state);
 }
 
+// Each run wraps a fresh copy, as the tool hands over its bundle; the copy
+// is not timed.
 void BM_Wrap(benchmark::State& state) {
     const bj::object bundle = cg::codeGraphBundle(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
-    for (auto _ : state) benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(bundle, "code-a_m_lib", "Код: a/m/lib"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bj::object copy = bundle;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(std::move(copy), "code-a_m_lib", "Код: a/m/lib"));
+    }
     setCounters(state);
 }
 
 void BM_Whole(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const bj::object bundle = cg::codeGraphBundle(source, "agent:a/m/lib");
-        benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(bundle, "code-a_m_lib", "Код: a/m/lib"));
+        bj::object bundle = cg::codeGraphBundle(source, "agent:a/m/lib");
+        benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(std::move(bundle), "code-a_m_lib", "Код: a/m/lib"));
     }
     setCounters(state);
 }

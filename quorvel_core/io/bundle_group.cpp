@@ -26,44 +26,43 @@ using KeyMap = std::unordered_map<std::string, std::string>;
 
 bj::value jsonText(std::string_view text) { return bj::string_view(text.data(), text.size()); }
 
-// Copies of the object entries, in the target namespace, children re-keyed
-// the same way. The children are never copied whole only to be replaced.
-bj::array rekeyRecords(const bj::array& list, std::string_view targetNamespace, KeyMap& keys) {
-    bj::array out;
-    out.reserve(list.size());
-    for (const bj::value& entry : list) {
-        const bj::object* record = entry.if_object();
-        if (!record) continue;
-        keys[nodeKey(*record)] = std::string(targetNamespace) + "::" + json::textFormOf(*record, "id");
-        bj::object copy(record->size() + 1);
-        for (const auto& [key, value] : *record) {
-            const bj::array* children = key == "children" ? value.if_array() : nullptr;
-            copy[key] = children ? bj::value(rekeyRecords(*children, targetNamespace, keys)) : value;
-        }
-        copy["namespace"] = jsonText(targetNamespace);
-        out.push_back(std::move(copy));
-    }
-    return out;
+// Drops the entries that are not objects.
+void keepObjects(bj::array& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const bj::value& entry) { return !entry.is_object(); }),
+               list.end());
 }
 
-bj::array rekeyEdges(const bj::value* edges, std::string_view targetNamespace, const KeyMap& keys) {
-    bj::array out;
-    const bj::array* list = edges ? edges->if_array() : nullptr;
-    if (!list) return out;
-    out.reserve(list->size());
-    for (const bj::value& entry : *list) {
-        const bj::object* edge = entry.if_object();
-        if (!edge) continue;
-        bj::object copy = *edge;
-        copy["namespace"] = jsonText(targetNamespace);
-        for (const std::string_view end : {"start", "end"}) {
-            if (!copy.contains(end)) continue;
-            const auto found = keys.find(json::textFormOf(copy, end));
-            if (found != keys.end()) copy[end] = jsonText(found->second);
-        }
-        out.push_back(std::move(copy));
+// Moves the records into the target namespace, in place, their children the
+// same way, and notes each old key with its new one.
+void rekeyRecords(bj::array& list, std::string_view targetNamespace, KeyMap& keys) {
+    keepObjects(list);
+    for (bj::value& entry : list) {
+        bj::object& record = entry.get_object();
+        keys[nodeKey(record)] = std::string(targetNamespace) + "::" + json::textFormOf(record, "id");
+        record["namespace"] = jsonText(targetNamespace);
+        if (bj::array* children = childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
     }
-    return out;
+}
+
+void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap& keys) {
+    keepObjects(edges);
+    for (bj::value& entry : edges) {
+        bj::object& edge = entry.get_object();
+        edge["namespace"] = jsonText(targetNamespace);
+        for (const std::string_view end : {"start", "end"}) {
+            if (!edge.contains(end)) continue;
+            const auto found = keys.find(json::textFormOf(edge, end));
+            if (found != keys.end()) edge[end] = jsonText(found->second);
+        }
+    }
+}
+
+// The list under the key, taken out of the bundle; empty when absent or
+// not a list.
+bj::array takeList(bj::object& bundle, std::string_view key) {
+    bj::value* value = bundle.if_contains(key);
+    if (!value || !value->is_array()) return {};
+    return std::move(value->get_array());
 }
 
 struct Box {
@@ -116,22 +115,18 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
 
 }  // namespace
 
-bj::object wrapBundleInGroup(const bj::object& bundle, std::string_view targetNamespace, std::string_view title) {
+bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace, std::string_view title) {
     KeyMap keys;
-    const bj::array* tree = treeOf(bundle);
-    bj::array records = tree ? rekeyRecords(*tree, targetNamespace, keys) : bj::array();
-    bj::array edges = rekeyEdges(bundle.if_contains("edges"), targetNamespace, keys);
+    bj::array records = takeList(bundle, "tree");
+    rekeyRecords(records, targetNamespace, keys);
+    bj::array edges = takeList(bundle, "edges");
+    rekeyEdges(edges, targetNamespace, keys);
 
-    bj::object wrapped(bundle.size() + 2);
-    for (const auto& [key, value] : bundle) {
-        if (key != "tree" && key != "edges") wrapped[key] = value;
-        else wrapped[key] = nullptr;  // keeps the key's place
-    }
-    bj::array wrappedTree;
-    wrappedTree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
-    wrapped["tree"] = std::move(wrappedTree);
-    wrapped["edges"] = std::move(edges);
-    return wrapped;
+    bj::array tree;
+    tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
+    bundle["tree"] = std::move(tree);
+    bundle["edges"] = std::move(edges);
+    return bundle;
 }
 
 }  // namespace quorvel::io

@@ -19,9 +19,11 @@ namespace quorvel::io {
 // top-level records, moved so that their world positions stay; the group's
 // geometry and the moved positions are written as real numbers.
 //
-// Returns a new bundle with the input's keys, whose "tree" is [the group]
-// and whose "edges" are the re-keyed edges. The input is not changed.
-boost::json::object wrapBundleInGroup(const boost::json::object& bundle, std::string_view targetNamespace,
+// Returns the bundle with its other keys as they were, "tree" = [the group]
+// and "edges" = the re-keyed edges. The bundle is taken by value: a caller
+// that keeps its own passes a copy, one that is done with it moves it in and
+// saves copying every record.
+boost::json::object wrapBundleInGroup(boost::json::object bundle, std::string_view targetNamespace,
                                       std::string_view title);
 
 }  // namespace quorvel::io

@@ -110,8 +110,8 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
     const bj::object current = co_await context.bundles.bundle(request.ws);
     const std::string groupNamespace = io::seedNamespace(
         request.seed(), [&current](std::string_view candidate) { return namespaceInUse(current, candidate); });
-    const bj::object code = types::codeGraphBundle(outline, "agent:" + request.seed());
-    bj::object picture = io::wrapBundleInGroup(code, groupNamespace, request.title());
+    bj::object code = types::codeGraphBundle(outline, "agent:" + request.seed());
+    bj::object picture = io::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
 
     // Fetched again so that what changed in the workspace meanwhile survives;
     // nothing below waits until the write.
