@@ -48,8 +48,9 @@ TEST(SeedNamespace, LegacyOnlyWhenTheWorkspaceHoldsOnlyTheLegacyNamespace) {
     const std::vector<std::pair<std::set<std::string>, std::string>> cases{
         {{}, current}, {{current}, current}, {{legacy}, legacy}, {{current, legacy}, current}};
     for (const auto& [inWorkspace, expected] : cases) {
-        const auto inUse = [&](std::string_view name) { return inWorkspace.contains(std::string(name)); };
-        EXPECT_EQ(seedNamespace("бот/app/", inUse), expected) << inWorkspace.size();
+        const std::set<std::string>& held = inWorkspace;
+        const auto inUse = [&held](std::string_view name) { return held.contains(std::string(name)); };
+        EXPECT_EQ(seedNamespace("бот/app/", inUse), expected) << held.size();
     }
 }
 
