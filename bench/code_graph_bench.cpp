@@ -78,7 +78,7 @@ void BM_Records(benchmark::State& state) {
 }
 
 void BM_Measure(benchmark::State& state) {
-    const auto records = cg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    auto records = cg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
     for (auto _ : state) benchmark::DoNotOptimize(cg::detail::measureCards(records.groups));
     setCounters(state);
 }

@@ -10,13 +10,19 @@ namespace quorvel::types::detail {
 
 namespace bj = boost::json;
 
-CardSizes measureCards(const bj::array& groups) {
+CardSizes measureCards(bj::array& groups) {
     // The registry views the bundle's type documents: both live until the
-    // sizes have been read.
-    bj::object bundle{{"version", 1}, {"types", codeGraphTypes()}, {"tree", groups}, {"edges", bj::array()}};
+    // sizes have been read. The loaded nodes copy what they keep of the
+    // records, so the groups go back to the caller right after the load.
+    bj::object bundle(4);
+    bundle["version"] = 1;
+    bundle["types"] = codeGraphTypes();
+    bundle["tree"] = std::move(groups);
+    bundle["edges"] = bj::array();
     const auto registry = std::make_shared<TypeRegistry>();
     const auto scene = scene::Scene::create();
     scene::fromJson(*scene, bundle, registry);
+    groups = std::move(bundle["tree"].as_array());
     scene->layout();
 
     CardSizes sizes;
