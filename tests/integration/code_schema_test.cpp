@@ -10,7 +10,6 @@
 #include "quorvel_core/json/text_form.hpp"
 
 #include <chrono>
-#include <functional>
 #include <set>
 #include <thread>
 
