@@ -177,7 +177,7 @@ ApiResponse CanvasApi::agentOutline(const std::string& agent, const RouteMatch& 
     if (localAgent_.answers(agent, mount)) return localAgent_.outline(mount, queryValue(match, "path"));
     auto text = readOutlineFile(store_.folder(), agent, mount);
     if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no outline for agent " + agent}});
-    return verbatimJson(std::move(*text));
+    return verbatimJson(outlineOfFolder(std::move(*text), queryValue(match, "path")));
 }
 
 ApiResponse CanvasApi::exchangeToken(const ApiRequest& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Private to the seed catalog: small builders that write type and field
+// Private to the built-in type documents (the seed catalog and the code
+// graph's types): small builders that write type and field
 // documents in a fixed key order (id, name, kind, then the flags in the order
 // they are set), so every call encodes the same and each builder reads like
 // the card it describes.

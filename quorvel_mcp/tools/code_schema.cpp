@@ -1,15 +1,124 @@
+#include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
+#include "quorvel_mcp/workspace/code_picture.hpp"
+#include "quorvel_core/io/bundle_group.hpp"
+#include "quorvel_core/io/seed_namespace.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/trim.hpp"
+#include "quorvel_core/types/code_graph.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
 
-// The code graph generator is not built yet: until it is, a call answers as
-// a call of an unknown tool does, so hosts see no half-made pictures.
-boost::asio::awaitable<std::string> run(ToolContext&, const boost::json::object&) {
-    throw McpError("нет инструмента code_schema");
-    co_return std::string();
+namespace bj = boost::json;
+
+constexpr std::string_view kDefaultLang = "dart";
+
+// What one call draws: which agent reads which folder, and into which workspace.
+struct PictureRequest {
+    std::string ws;
+    std::string agent;
+    std::string mount;
+    std::string path;  // inside the mount, without leading or trailing "/"; empty for the whole mount
+    std::string lang;
+
+    // Stable across runs, so that a repeat finds the earlier picture.
+    std::string seed() const { return agent + "/" + mount + "/" + path; }
+    std::string title() const {
+        std::string title = "Код: " + seed();
+        if (lang != kDefaultLang) title += " · " + lang;
+        return title;
+    }
+};
+
+std::string trimmedText(const bj::object& arguments, std::string_view name, std::string_view fallback = "") {
+    return std::string(text::trimmed(args::text(arguments, name, fallback)));
+}
+
+std::string withoutEdgeSlashes(std::string_view path) {
+    const auto first = path.find_first_not_of('/');
+    if (first == std::string_view::npos) return {};
+    return std::string(path.substr(first, path.find_last_not_of('/') - first + 1));
+}
+
+PictureRequest readRequest(const bj::object& arguments) {
+    PictureRequest request{
+        .ws = args::named(arguments, "ws"),
+        .agent = trimmedText(arguments, "agent"),
+        .mount = trimmedText(arguments, "mount"),
+        .path = withoutEdgeSlashes(trimmedText(arguments, "path")),
+        .lang = trimmedText(arguments, "lang", kDefaultLang),
+    };
+    if (request.agent.empty() || request.mount.empty()) throw McpError("нужны agent и mount");
+    return request;
+}
+
+// The outline an agent answered; McpError with the agent's own error when
+// it could not read one.
+bj::object outlineOf(const ApiResponse& answer) {
+    const bj::object* body = answer.body ? answer.body->if_object() : nullptr;
+    if (answer.status == 200 && body) {
+        const bj::value* ok = body->if_contains("ok");
+        if (ok && ok->is_bool() && ok->get_bool()) return *body;
+    }
+    std::string failure = "схема кода: ";
+    if (!body) {
+        failure += std::to_string(answer.status) + " " + answer.bodyText();
+    } else if (const bj::value* error = body->if_contains("error"); error && !error->is_null()) {
+        failure += json::textForm(*error);
+    } else {
+        failure += json::textForm(*answer.body);
+    }
+    throw McpError(failure);
+}
+
+// "группа NS::parse: файлов F, классов C", and what the agent could not
+// read when it says so.
+std::string summary(const bj::object& outline, const std::string& groupNamespace) {
+    std::size_t fileCount = 0;
+    std::size_t classCount = 0;
+    const bj::value* files = outline.if_contains("files");
+    if (files && files->is_array()) {
+        fileCount = files->get_array().size();
+        for (const bj::value& file : files->get_array()) {
+            const bj::value* classes = file.is_object() ? file.get_object().if_contains("classes") : nullptr;
+            if (classes && classes->is_array()) classCount += classes->get_array().size();
+        }
+    }
+    std::string text = "группа " + groupNamespace + "::parse: файлов " + std::to_string(fileCount) + ", классов " +
+                       std::to_string(classCount);
+    const bj::value* problems = outline.if_contains("problems");
+    const bool noProblems = !problems || problems->is_null() || (problems->is_number() && problems->to_number<double>() == 0);
+    if (!noProblems) text += ", не разобрано " + json::textForm(*problems);
+    return text;
+}
+
+// Draws the outline of an agent's source folder as one group of file and
+// class cards, replacing the group of an earlier run for the same folder.
+// The whole bundle is written once, at the end; a failure before writes nothing.
+boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+    const PictureRequest request = readRequest(arguments);
+    const std::string outlinePath =
+        api_paths::outline(request.ws, request.agent, request.mount, request.path, request.lang);
+    const ApiResponse answer = co_await context.api.call(std::string_view("GET"), outlinePath);
+    bj::object outline = outlineOf(answer);
+    if (request.lang != kDefaultLang) outline["lang"] = request.lang;
+
+    const bj::object current = co_await context.bundles.bundle(request.ws);
+    const std::string groupNamespace = io::seedNamespace(
+        request.seed(), [&current](std::string_view candidate) { return namespaceInUse(current, candidate); });
+    bj::object code = types::codeGraphBundle(outline, "agent:" + request.seed());
+    bj::object picture = io::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
+
+    // Fetched again so that what changed in the workspace meanwhile survives;
+    // nothing below waits until the write.
+    bj::object fresh = co_await context.bundles.bundle(request.ws);
+    placeCodePicture(fresh, std::move(picture), groupNamespace);
+    co_await context.bundles.post(request.ws, std::move(fresh));
+    co_return summary(outline, groupNamespace);
 }
 
 }  // namespace

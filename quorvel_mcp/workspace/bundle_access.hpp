@@ -33,10 +33,11 @@ public:
     boost::asio::awaitable<void> patch(const std::string& ws, const boost::json::object& patch,
                                         FullWriteStep alsoOnFullWrite = nullptr);
 
-private:
-    // Writes the whole bundle, without "assetsB64".
+    // Writes the whole bundle, without "assetsB64"; McpError when the server
+    // does not store it.
     boost::asio::awaitable<void> post(const std::string& ws, boost::json::object whole);
 
+private:
     QuorvelApi& api_;
 };
 

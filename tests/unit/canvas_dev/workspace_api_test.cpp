@@ -132,6 +132,13 @@ TEST_F(WorkspaceApi, OutlinesComeFromTheirFilesPerAgentAndMount) {
     // The workspace segment may be empty; outlines do not depend on it.
     EXPECT_EQ(call("GET", "/workspaces//agent/" + segment("agent/1") + "/outline?mount=src+tree").status, 200);
 
+    // An agent reads the folder asked for: files at it or below it.
+    server().putOutline("bot", "app", json::parseJson(R"({"ok": true, "problems": 1, "files": [
+        {"path": "lib/src/a.dart"}, {"path": "lib/src"}, {"path": "lib/srcx/b.dart"}, {"path": "test/c.dart"}, 7]})"));
+    EXPECT_EQ(call("GET", "/workspaces/w/agent/bot/outline?mount=app&path=lib%2Fsrc&lang=dart").json(),
+              json::parseJson(R"({"ok": true, "problems": 1, "files": [{"path": "lib/src/a.dart"}, {"path": "lib/src"}]})"));
+    EXPECT_EQ(call("GET", "/workspaces/w/agent/bot/outline?mount=app&path=&lang=dart").json().at("files").as_array().size(), 5u);
+
     const Reply missing = call("GET", "/workspaces/w/agent/agent%2F1/outline?mount=other");
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.json().at("ok"), bj::value(false));
