@@ -16,6 +16,10 @@ const char* __asan_default_options() {
 
 const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1:exitcode=86"; }
 
-const char* __lsan_default_options() { return "exitcode=86"; }
+const char* __lsan_default_options() { return "exitcode=86:print_suppressions=0"; }
+
+// fontconfig, which librsvg draws text through, keeps its font caches for the
+// life of the process and never frees them: not a leak of ours.
+const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 }
