@@ -1,5 +1,9 @@
 #include "quorvel_core/scene/edge.hpp"
 
+#include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/scene/routing/route_geometry.hpp"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -13,6 +17,11 @@ constexpr std::array<std::string_view, 4> kRoles = {"data", "exec", "reference",
 constexpr std::array<std::string_view, 9> kAnchors = {"auto",     "left",      "right",       "top",         "bottom",
                                                       "top-left", "top-right", "bottom-left", "bottom-right"};
 constexpr std::array<std::string_view, 2> kLaneModes = {"fan", "merge"};
+
+// World units around the route that an edge may paint: arrow heads and wide
+// strokes reach beyond the line itself.
+constexpr double kBoundsMarginMin = 40;
+constexpr double kBoundsMarginPerStroke = 4;
 
 // `value` when it is one of `kept` (compared exactly), else `fallback`.
 template <std::size_t N>
@@ -48,12 +57,17 @@ Edge::~Edge() {
 }
 
 const std::vector<Point>& Edge::cachedRoute(const std::string& key,
-                                            const std::function<std::vector<Point>()>& compute) {
+                                            const std::function<std::vector<Point>()>& compute) const {
     if (routeCacheKey_ == key) return routeCache_;
     std::vector<Point> route = compute();
     routeCacheKey_ = key;
     routeCache_ = std::move(route);
     return routeCache_;
+}
+
+Rect Edge::bounds() const {
+    const double margin = std::max(kBoundsMarginMin, kBoundsMarginPerStroke * strokeWidth);
+    return routing::detail::expandRect(routing::detail::routeBounds(routing::computeEdgePoints(*this)), margin);
 }
 
 void Edge::adoptState(const Node& twin) {

@@ -65,17 +65,24 @@ public:
 
     // The route stored under `key`, or, for another key, the result of
     // compute() stored under it. Two calls with the same key return the same
-    // list object. When compute() throws, the cache stays as it was.
-    const std::vector<Point>& cachedRoute(const std::string& key, const std::function<std::vector<Point>()>& compute);
+    // list object. When compute() throws, the cache stays as it was. A const
+    // operation: the cache only remembers what the edge's inputs determine.
+    const std::vector<Point>& cachedRoute(const std::string& key,
+                                          const std::function<std::vector<Point>()>& compute) const;
 
     const std::optional<std::string>& routeCacheKey() const { return routeCacheKey_; }
+
+    // The area the edge may paint, in world units: the box around its route
+    // (routing::computeEdgePoints, which may fill the route cache) grown by
+    // 40 units, or by 4 stroke widths when that is more.
+    Rect bounds() const override;
 
 protected:
     void adoptState(const Node& twin) override;
 
 private:
-    std::optional<std::string> routeCacheKey_;
-    std::vector<Point> routeCache_;
+    mutable std::optional<std::string> routeCacheKey_;
+    mutable std::vector<Point> routeCache_;
 };
 
 }  // namespace quorvel::scene

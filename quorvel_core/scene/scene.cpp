@@ -3,6 +3,8 @@
 #include "quorvel_core/scene/edge.hpp"
 #include "quorvel_core/scene/layout/card_sizing.hpp"
 #include "quorvel_core/scene/layout/contact_sheet.hpp"
+#include "quorvel_core/scene/layout/edge_lanes.hpp"
+#include "quorvel_core/scene/layout/edge_obstacles.hpp"
 #include "quorvel_core/scene/layout/flow_layout.hpp"
 
 #include <unordered_set>
@@ -60,6 +62,8 @@ void Scene::layout() {
     const std::vector<std::shared_ptr<Node>> nodes = all();
     scene::layout::layoutContactSheets(nodes);
     scene::layout::layoutFlows(nodes);
+    scene::layout::updateEdgeObstacles(nodes);
+    scene::layout::updateParallelEdgeLanes(nodes);
 }
 
 namespace detail {

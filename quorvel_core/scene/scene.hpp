@@ -52,7 +52,13 @@ public:
     // Brings the whole scene into its final geometry, in place: sizes every
     // card that is not inside a card, reparents the edges, then arranges the
     // contact-sheet groups and the row and column groups, outer groups
-    // before the groups inside them. Throws what a card's layout throws
+    // before the groups inside them, and last prepares the edges for
+    // routing: each orthogonal edge gets the obstacles near it
+    // (layout::updateEdgeObstacles), and edges that would overlap get lanes
+    // (layout::updateParallelEdgeLanes, which routes the "fan" edges).
+    // Routes themselves come from routing::computeEdgePoints, cached per
+    // edge, so a layout after a change routes anew only the edges whose
+    // inputs changed. Throws what a card's layout throws
     // (layout::CardNestingError, types::TypeDocError); passes already run
     // keep their results.
     void layout();

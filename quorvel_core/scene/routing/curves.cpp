@@ -100,9 +100,13 @@ Route bezierEdge(Point start, Point end, Point startDir, Point endDir) {
     return sampleCubic(start, c1, c2, end, kBezierSegments);
 }
 
+SelfLoopEnds selfLoopEnds(const Rect& card) {
+    return {{card.right(), card.top + kSelfLoopLeave * card.height},
+            {card.right(), card.top + kSelfLoopReturn * card.height}};
+}
+
 Route selfLoopCurve(const Rect& card) {
-    const Point leave{card.right(), card.top + kSelfLoopLeave * card.height};
-    const Point back{card.right(), card.top + kSelfLoopReturn * card.height};
+    const auto [leave, back] = selfLoopEnds(card);
     const double bulge = std::max(kSelfLoopBulge * card.height, kSelfLoopBulgeMin);
     const Point c1{leave.x + bulge, leave.y - kSelfLoopSpread * bulge};
     const Point c2{back.x + bulge, back.y + kSelfLoopSpread * bulge};

@@ -35,9 +35,16 @@ double extFor(Point from, Point to, Point dir);
 // extFor out from each end.
 Route bezierEdge(Point start, Point end, Point startDir, Point endDir);
 
-// A loop from a card back to itself: it leaves the right border of `card` at
-// 35% of its height and comes back at 65%, bulging out by 0.9 of the height
-// (48 at least); 19 points.
+// Where a loop from a card back to itself leaves and re-enters the card: on
+// its right border at 35% and at 65% of its height.
+struct SelfLoopEnds {
+    Point leave;
+    Point back;
+};
+SelfLoopEnds selfLoopEnds(const Rect& card);
+
+// A loop from a card back to itself, from selfLoopEnds' `leave` to `back`,
+// bulging out by 0.9 of the card's height (48 at least); 19 points.
 Route selfLoopCurve(const Rect& card);
 
 }  // namespace quorvel::scene::routing

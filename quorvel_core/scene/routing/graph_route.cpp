@@ -73,6 +73,9 @@ std::optional<Route> graphRouteBetween(Point p, Point q, std::span<const Point> 
     const std::vector<Rect> relevant = relevantObstaclesForRoute(route, obstacles);
     std::optional<Route> found = orthogonalGraphRoute(p, q, route, relevant);
     if (!found) return std::nullopt;
+    // Ends that snap to one grid point give a one-point path, which would
+    // lose an end: join them directly as for ends closer still.
+    if (found->size() < 2) return Route{p, q};
     // The grid holds snapped coordinates; the route must meet the ends exactly.
     found->front() = p;
     found->back() = q;

@@ -20,6 +20,10 @@ double snapCoord(double value) {
 }
 
 std::string coordSig(double value) {
+    // The JSON writer reads every non-finite value as null; keys must tell
+    // them apart.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     std::string text;
     json::appendReal(text, snapCoord(value));
     return text;

@@ -18,7 +18,7 @@ double snapCoord(double value);
 
 // The shortest decimal text of snapCoord(value), always with a decimal point
 // ("240.0"): equal snapped values give equal texts and different ones differ.
-// Non-finite values all read "null".
+// Non-finite values read "nan", "inf" and "-inf".
 std::string coordSig(double value);
 
 // A point's identity on a grid: coordSig of x, ",", coordSig of y.

@@ -74,6 +74,15 @@ TEST(GraphRoute, CloseEndsNeedNoSearch) {
     EXPECT_EQ(*found, (Route{p, q}));
 }
 
+TEST(GraphRoute, EndsOnOneGridPointKeepBothEnds) {
+    // 0.0028 apart, yet both snap to (0, 0): the grid has one node for both.
+    const Point p{-0.0014, 0};
+    const Point q{0.0014, 0};
+    const auto found = qd::graphRouteBetween(p, q, Route{p, q}, std::vector<Rect>{{-50, -50, 20, 20}});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (Route{p, q}));
+}
+
 TEST(GraphRoute, AnEndInsideAnObstacleKeepsItsNode) {
     // The end sits inside the obstacle, which blocks every join to it.
     const std::vector<Rect> box{{250, -50, 100, 100}};

@@ -27,7 +27,9 @@ TEST(CoordSig, EqualSnappedValuesReadEqual) {
     EXPECT_NE(qr::coordSig(12.001), qr::coordSig(12.002));
     EXPECT_EQ(qr::coordSig(240), "240.0");
     EXPECT_EQ(qr::coordSig(-1.2345), "-1.235");
-    EXPECT_EQ(qr::coordSig(std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(qr::coordSig(std::numeric_limits<double>::quiet_NaN()), "nan");
+    EXPECT_EQ(qr::coordSig(std::numeric_limits<double>::infinity()), "inf");
+    EXPECT_EQ(qr::coordSig(-std::numeric_limits<double>::infinity()), "-inf");
 }
 
 TEST(PointKey, JoinsTheSnappedCoordinates) {

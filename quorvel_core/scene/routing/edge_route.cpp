@@ -1,0 +1,99 @@
+#include "quorvel_core/scene/routing/edge_route.hpp"
+
+#include "quorvel_core/scene/routing/curves.hpp"
+#include "quorvel_core/scene/routing/edge_endpoints.hpp"
+#include "quorvel_core/scene/routing/orthogonal_route.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
+#include "quorvel_core/scene/routing/snap.hpp"
+#include "quorvel_core/text/join.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quorvel::scene::routing {
+
+namespace {
+
+constexpr int kSplineSamples = 14;  // points per span between waypoints
+
+bool isCurved(const Edge& edge) { return edge.kind == "bezier"; }
+
+// `first`, the waypoints, `last`.
+Route throughWaypoints(Point first, const Edge& edge, Point last) {
+    Route points{first};
+    points.insert(points.end(), edge.waypoints.begin(), edge.waypoints.end());
+    points.push_back(last);
+    return points;
+}
+
+const Route& selfLoopPoints(const Edge& edge) {
+    const Node& node = *edge.start;
+    const Rect card = node.bounds();
+    const SelfLoopEnds ends = selfLoopEnds(card);
+    const std::string key = text::joined(
+        {"self", edge.kind, pointSig(ends.leave), pointSig(ends.back), nodeSig(node), pointsSig(edge.waypoints)}, "|");
+    return edge.cachedRoute(key, [&] {
+        if (edge.waypoints.empty()) return selfLoopCurve(card);
+        Route points = throughWaypoints(ends.leave, edge, ends.back);
+        return isCurved(edge) ? catmullRom(points, kSplineSamples) : points;
+    });
+}
+
+const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
+    const std::string key =
+        text::joined({"way", edge.kind, pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
+                      pointSig(ends.endDir), pointsSig(edge.waypoints)},
+                     "|");
+    return edge.cachedRoute(key, [&] {
+        Route points = throughWaypoints(ends.start, edge, ends.end);
+        return isCurved(edge) ? catmullRom(points, kSplineSamples, ends.startDir, ends.endDir) : points;
+    });
+}
+
+// The own cards shape the route too (the lanes around them, the test that a
+// route keeps out of them), so the key holds their rectangles: a card that
+// grows while its anchor stays in place must route anew.
+const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
+    const Rect startRect = edge.start->bounds();
+    const Rect endRect = edge.end->bounds();
+    const std::string key =
+        text::joined({"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
+                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset), edge.routeLaneAxis, edge.obstacleKey,
+                      rectRouteKey(startRect), rectRouteKey(endRect)},
+                     "|");
+    return edge.cachedRoute(key, [&] {
+        const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,
+                                            endRect, startRect);
+        return applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+    });
+}
+
+const Route& linePoints(const Edge& edge, const EdgeEnds& ends) {
+    const std::string key = text::joined({"line", pointSig(ends.start), pointSig(ends.end)}, "|");
+    return edge.cachedRoute(key, [&] { return Route{ends.start, ends.end}; });
+}
+
+const Route& bezierPoints(const Edge& edge, const EdgeEnds& ends) {
+    const std::string key = text::joined(
+        {"bezier", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir), pointSig(ends.endDir)}, "|");
+    return edge.cachedRoute(key, [&] { return bezierEdge(ends.start, ends.end, ends.startDir, ends.endDir); });
+}
+
+}  // namespace
+
+const Route& computeEdgePoints(const Edge& edge) {
+    if (edge.start == edge.end) return selfLoopPoints(edge);
+    const EdgeEnds ends = resolveEdgeEnds(edge);
+    if (!edge.waypoints.empty()) return waypointPoints(edge, ends);
+    if (edge.kind == "orthogonal") return orthogonalPoints(edge, ends);
+    if (edge.kind == "line") return linePoints(edge, ends);
+    return bezierPoints(edge, ends);
+}
+
+LaneAxis laneAxisOf(std::string_view axis) {
+    if (axis == "x") return LaneAxis::X;
+    if (axis == "y") return LaneAxis::Y;
+    return LaneAxis::Auto;
+}
+
+}  // namespace quorvel::scene::routing

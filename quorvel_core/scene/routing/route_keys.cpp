@@ -1,0 +1,40 @@
+#include "quorvel_core/scene/routing/route_keys.hpp"
+
+#include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/scene/routing/snap.hpp"
+#include "quorvel_core/text/join.hpp"
+
+#include <vector>
+
+namespace quorvel::scene::routing {
+
+std::string pointSig(Point point) { return pointKey(point); }
+
+std::string pointsSig(std::span<const Point> points) {
+    std::vector<std::string> sigs;
+    sigs.reserve(points.size());
+    for (const Point& point : points) sigs.push_back(pointSig(point));
+    return text::joined(sigs, ";");
+}
+
+std::string nodeSig(const Node& node) {
+    std::string sig = pointSig({node.worldX(), node.worldY()});
+    sig += ',';
+    sig += coordSig(node.width);
+    sig += ',';
+    sig += coordSig(node.height);
+    return sig;
+}
+
+std::string rectRouteKey(const Rect& rect) {
+    std::string key = pointSig({rect.left, rect.top});
+    key += ',';
+    key += coordSig(rect.width);
+    key += ',';
+    key += coordSig(rect.height);
+    return key;
+}
+
+Rect inflateRect(const Rect& rect) { return detail::expandRect(rect, kObstacleInflation); }
+
+}  // namespace quorvel::scene::routing

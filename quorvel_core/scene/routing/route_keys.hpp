@@ -1,0 +1,35 @@
+#pragma once
+
+#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/scene/node.hpp"
+
+#include <span>
+#include <string>
+
+// Texts that stand for route inputs in the route cache keys of edges and in
+// the obstacle signatures of the layout. Built on coordSig, so two values
+// that snap to the same thousandth read the same and different snapped values
+// differ. The texts are only ever compared with each other within one run.
+namespace quorvel::scene::routing {
+
+// World units by which a card grows into an obstacle of other edges' routes.
+inline constexpr double kObstacleInflation = 14;
+
+// coordSig(x) "," coordSig(y).
+std::string pointSig(Point point);
+
+// The pointSig of each point joined with ";"; "" for no points.
+std::string pointsSig(std::span<const Point> points);
+
+// The node's world position, width and height: pointSig of (worldX, worldY),
+// ",", coordSig(width), ",", coordSig(height).
+std::string nodeSig(const Node& node);
+
+// The snapped left, top, width and height joined with ",".
+std::string rectRouteKey(const Rect& rect);
+
+// The rectangle grown by kObstacleInflation on every side: a card as an
+// obstacle of other edges' routes.
+Rect inflateRect(const Rect& rect);
+
+}  // namespace quorvel::scene::routing
