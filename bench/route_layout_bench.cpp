@@ -13,7 +13,8 @@
 //             caches.
 // Layout and routes are also given apart. OUT.json holds the median and
 // every repeat's figures, the world rectangle of every card and every
-// edge's world route as laid out before the move.
+// edge's world route as laid out before the move (taken after the first
+// repeat's full layout, outside the timed parts).
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/scene/edge.hpp"
@@ -157,7 +158,7 @@ sc::Node& cardToMove(const sc::Scene& scene, const std::string& key) {
 
 // The scene as laid out before the move: every card's world rectangle and
 // every edge's world route, with the lane and the number of obstacles the
-// layout gave it.
+// layout gave it, and for an edge moved onto a lane its route on lane 0.
 struct Picture {
     bj::array cards;
     bj::array edges;
@@ -169,6 +170,19 @@ bj::array routeJson(const sc::routing::Route& route) {
     return points;
 }
 
+// The route an edge would take on lane 0: what the obstacle avoidance gave
+// before the lane offset moved it. Puts the lane back and routes again, so
+// that the route cache holds the laid-out route as before.
+sc::routing::Route routeOnLaneZero(const sc::Edge& edge) {
+    auto& mutableEdge = const_cast<sc::Edge&>(edge);
+    const double offset = mutableEdge.routeLaneOffset;
+    mutableEdge.routeLaneOffset = 0;
+    sc::routing::Route unshifted = sc::routing::computeEdgePoints(edge);
+    mutableEdge.routeLaneOffset = offset;
+    sc::routing::computeEdgePoints(edge);
+    return unshifted;
+}
+
 Picture pictureOf(const sc::Scene& scene, const std::vector<const sc::Edge*>& edges) {
     Picture picture;
     for (const sc::TypedNode* card : cardsOf(scene))
@@ -177,14 +191,17 @@ Picture pictureOf(const sc::Scene& scene, const std::vector<const sc::Edge*>& ed
                                            {"y", card->worldY()},
                                            {"width", card->width},
                                            {"height", card->height}});
-    for (const sc::Edge* edge : edges)
-        picture.edges.push_back(bj::object{{"key", edge->key()},
-                                           {"start", edge->start->key()},
-                                           {"end", edge->end->key()},
-                                           {"points", routeJson(sc::routing::computeEdgePoints(*edge))},
-                                           {"laneOffset", edge->routeLaneOffset},
-                                           {"laneAxis", edge->routeLaneAxis},
-                                           {"obstacles", edge->routeObstacles.size()}});
+    for (const sc::Edge* edge : edges) {
+        bj::object entry{{"key", edge->key()},
+                         {"start", edge->start->key()},
+                         {"end", edge->end->key()},
+                         {"points", routeJson(sc::routing::computeEdgePoints(*edge))},
+                         {"laneOffset", edge->routeLaneOffset},
+                         {"laneAxis", edge->routeLaneAxis},
+                         {"obstacles", edge->routeObstacles.size()}};
+        if (edge->routeLaneOffset != 0) entry["laneZeroPoints"] = routeJson(routeOnLaneZero(*edge));
+        picture.edges.push_back(std::move(entry));
+    }
     return picture;
 }
 

@@ -19,6 +19,11 @@ With two files or more, each later file's route ends are compared with the
 first one's: the edges that end elsewhere are listed.
 
     route_quality.py RESULT.json [RESULT.json ...] [--json OUT.json]
+    route_quality.py --report QUALITY.json [QUALITY.json ...]
+
+--report prints one comparison line per QUALITY.json (what --json wrote for
+our result and libavoid's; a libavoid entry may instead be
+{"router": "libavoid-js", "notRun": REASON}).
 """
 import argparse
 import json
@@ -145,6 +150,30 @@ def through_cards(edges, grid):
     return found
 
 
+def pass_causes(edges, through, grid):
+    """Why our router leaves each pass through a card, by what the result
+    shows: the lane offset moved an avoiding route into the card (its lane-0
+    route passes clear); the pass stays within 8 units of the border, where
+    the avoidance does not count a card as hit (it tests the card shrunk by
+    8, its obstacle rectangle inflated by 14 and shrunk by 22 for
+    decisions); or the avoidance itself ended with the pass."""
+    causes = defaultdict(int)
+    by_key = {edge["key"]: edge for edge in edges}
+    for key, hits in through.items():
+        edge = by_key[key]
+        lane_zero = None
+        if "laneZeroPoints" in edge:
+            lane_zero = through_cards([dict(edge, clean=clean(edge["laneZeroPoints"]))], grid).get(key, {})
+        for card, depth in hits.items():
+            if lane_zero is not None and card not in lane_zero:
+                causes["lane offset"] += 1
+            elif depth <= 8 + EPS:
+                causes["within 8 of the border"] += 1
+            else:
+                causes["avoidance ended there"] += 1
+    return dict(causes)
+
+
 def overlaps(edges):
     """Pairs of collinear segments of different edges overlapping over a
     positive length, and the summed overlap length."""
@@ -206,6 +235,7 @@ def summary(result):
         "bendsMax": max(bends, default=0),
         "lengthMean": statistics.fmean(lengths) if lengths else 0.0,
         "diagonalSegments": diagonal,
+        "throughCauses": pass_causes(edges, through, grid) if any("laneOffset" in e for e in edges) else None,
         "through": {key: hits for key, hits in through.items()},
     }
 
@@ -244,22 +274,73 @@ def table(rows):
     return "\n".join("  ".join(cell.ljust(width) for cell, width in zip(line, widths)) for line in lines)
 
 
+def speed_up(theirs, ours):
+    return "-" if theirs is None or not ours else f"{theirs / ours:.0f}x"
+
+
+def percent(value, base):
+    return "-" if value is None or not base else f"{100 * value / base:.1f} %"
+
+
+REPORT_HEADER = ("cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "libavoid full ms",
+                 "libavoid relayout ms", "speed-up", "ends differ", "through cards (edges)", "overlap pairs",
+                 "bends/edge", "length/edge")
+
+
+def report_line(rows):
+    """Figures of ours and libavoid's on one scene; quality as "ours / theirs"."""
+    ours = rows[0]
+    theirs = rows[1] if len(rows) > 1 else {"notRun": "no result"}
+    line = [str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
+            percent(ours["relayoutMs"], ours["fullLayoutMs"])]
+    quality = (("throughCardEdges", str), ("overlapPairs", str), ("bendsMean", lambda v: f"{v:.2f}"),
+               ("lengthMean", lambda v: f"{v:.0f}"))
+    if "notRun" in theirs:
+        return line + [f"not run: {theirs['notRun']}", "-", "-", "-"] + [
+            f"{fmt(ours[key])} / -" for key, fmt in quality]
+    return line + [number(theirs["fullLayoutMs"]), number(theirs["relayoutMs"]),
+                   speed_up(theirs["fullLayoutMs"], ours["fullLayoutMs"]),
+                   str(len(theirs.get("endsDiffer", [])))] + [
+        f"{fmt(ours[key])} / {fmt(theirs[key])}" for key, fmt in quality]
+
+
+def report(paths):
+    lines = [REPORT_HEADER]
+    for path in paths:
+        with open(path, encoding="utf-8") as source:
+            lines.append(report_line(json.load(source)))
+    widths = [max(len(line[i]) for line in lines) for i in range(len(REPORT_HEADER))]
+    print("quality columns: ours / libavoid-js")
+    print("\n".join("  ".join(cell.ljust(width) for cell, width in zip(line, widths)) for line in lines))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("results", nargs="+")
     parser.add_argument("--json", help="write the summaries, with every pass through a card, here")
+    parser.add_argument("--libavoid-not-run", metavar="REASON",
+                        help="with --json: record that libavoid-js was not run on this scene, and why")
+    parser.add_argument("--report", action="store_true", help="the files are QUALITY.json files: compare them")
     args = parser.parse_args()
+    if args.report:
+        report(args.results)
+        return
     results = []
     for path in args.results:
         with open(path, encoding="utf-8") as source:
             results.append(json.load(source))
     rows = [summary(result) for result in results]
     print(table(rows))
+    for path, row in zip(args.results, rows):
+        if row["throughCauses"]:
+            print(f"{path}: passes through cards by cause: {row['throughCauses']}")
     for path, result, row in zip(args.results[1:], results[1:], rows[1:]):
         differing = ends_differing(results[0], result)
         row["endsDiffer"] = differing
         print(f"{path}: {len(differing)} edges end elsewhere than in {args.results[0]}"
               + (f", e.g. {', '.join(differing[:5])}" if differing else ""))
+    if args.libavoid_not_run:
+        rows.append({"router": "libavoid-js", "notRun": args.libavoid_not_run})
     if args.json:
         with open(args.json, "w", encoding="utf-8") as out:
             json.dump(rows, out)

@@ -3,12 +3,14 @@
 edge routers.
 
 Cards ("note" cards of varied width and text) sit on a loose grid with
-jitter, at least 80 units apart side by side; every block of ten grid rows is one framed group. Each card starts
-EDGES_PER_CARD edges of kind "orthogonal" towards random other cards: within
-REACH grid cells in both directions (so most edges are local, as in a real
-diagram), or anywhere with --reach 0. Deterministic for given arguments.
+jitter, at least 80 units apart side by side; every block of ten grid rows
+is one framed group. Edges of kind "orthogonal" start at the cards in turn
+(EDGES_PER_CARD rounds over all cards, or E edges in all) and end at a
+random other card within REACH grid cells in both directions (so most edges
+are local, as in a real diagram), or anywhere with --reach 0. Deterministic
+for given arguments.
 
-    route_scene_gen.py CARDS OUT.json [--edges-per-card K] [--reach R]
+    route_scene_gen.py CARDS OUT.json [--edges-per-card K | --edges E] [--reach R]
                        [--lane-mode fan|auto|merge] [--seed S]
 """
 import argparse
@@ -89,20 +91,19 @@ def edge_target(index, cells, columns, reach, rng):
             return target
 
 
-def make_bundle(cards, edges_per_card, reach, lane_mode, seed):
+def make_bundle(cards, edge_count, reach, lane_mode, seed):
     rng = random.Random(seed)
     columns = grid_columns(cards)
     cells = [(i % columns, i // columns) for i in range(cards)]
     nodes = [card(i, column, row, rng) for i, (column, row) in enumerate(cells)]
     rows_of = {f"c{i}": row for i, (_, row) in enumerate(cells)}
     edges = []
-    if cards > 1:
-        for k in range(edges_per_card):
-            for i in range(cards):
-                j = edge_target(i, cells, columns, reach, rng)
-                edges.append({"namespace": "global", "id": f"e{k * cards + i}", "type": "edge",
-                              "start": f"global::c{i}", "end": f"global::c{j}",
-                              "kind": "orthogonal", "laneMode": lane_mode})
+    for k in range(edge_count if cards > 1 else 0):
+        i = k % cards
+        j = edge_target(i, cells, columns, reach, rng)
+        edges.append({"namespace": "global", "id": f"e{k}", "type": "edge",
+                      "start": f"global::c{i}", "end": f"global::c{j}",
+                      "kind": "orthogonal", "laneMode": lane_mode})
     return {"version": 1, "title": f"Routes {cards}/{len(edges)}", "types": [], "layers": [],
             "tree": grouped(nodes, rows_of), "edges": edges}
 
@@ -112,11 +113,13 @@ def main():
     parser.add_argument("cards", type=int)
     parser.add_argument("out")
     parser.add_argument("--edges-per-card", type=int, default=1)
+    parser.add_argument("--edges", type=int, help="the number of edges (default: cards times edges per card)")
     parser.add_argument("--reach", type=int, default=3, help="grid cells; 0 joins any two cards")
     parser.add_argument("--lane-mode", default="fan", choices=("fan", "auto", "merge"))
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
-    bundle = make_bundle(args.cards, args.edges_per_card, args.reach, args.lane_mode, args.seed)
+    edge_count = args.edges if args.edges is not None else args.cards * args.edges_per_card
+    bundle = make_bundle(args.cards, edge_count, args.reach, args.lane_mode, args.seed)
     with open(args.out, "w", encoding="utf-8") as out:
         json.dump(bundle, out, ensure_ascii=False)
 
