@@ -65,25 +65,28 @@ def is_vertical(a, b):
 
 
 def interior_depth(a, b, card):
-    """How deep the segment a-b runs inside the card's open interior; 0 when
-    it stays outside or on the border. Axis-parallel segments only."""
+    """How deep the segment a-b runs into the card's open interior: the
+    largest distance from the card's border of a point of the segment inside
+    it; 0 when the segment stays outside or on the border."""
     left, top = card["x"], card["y"]
     right, bottom = left + card["width"], top + card["height"]
     if is_horizontal(a, b):
-        y = a[1]
-        if not (top + EPS < y < bottom - EPS):
-            return 0.0
-        if max(a[0], b[0]) <= left + EPS or min(a[0], b[0]) >= right - EPS:
-            return 0.0
-        return min(y - top, bottom - y)
+        return axis_depth(a[1], top, bottom, min(a[0], b[0]), max(a[0], b[0]), left, right)
     if is_vertical(a, b):
-        x = a[0]
-        if not (left + EPS < x < right - EPS):
-            return 0.0
-        if max(a[1], b[1]) <= top + EPS or min(a[1], b[1]) >= bottom - EPS:
-            return 0.0
-        return min(x - left, right - x)
+        return axis_depth(a[0], left, right, min(a[1], b[1]), max(a[1], b[1]), top, bottom)
     return diagonal_depth(a, b, left, top, right, bottom)
+
+
+def axis_depth(across, across_low, across_high, low, high, along_low, along_high):
+    """Depth of an axis-parallel segment at `across`, running from `low` to
+    `high`, into the box [across_low, across_high] x [along_low, along_high]."""
+    if not (across_low + EPS < across < across_high - EPS):
+        return 0.0
+    low, high = max(low, along_low), min(high, along_high)
+    if high - low <= EPS:
+        return 0.0
+    nearest_middle = min(max((along_low + along_high) / 2, low), high)
+    return min(across - across_low, across_high - across, nearest_middle - along_low, along_high - nearest_middle)
 
 
 def diagonal_depth(a, b, left, top, right, bottom):
