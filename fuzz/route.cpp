@@ -2,6 +2,7 @@
 // router, the lane offset and the curves never crash or hang, and for finite
 // input of realistic size (below 1e150) every point they return is finite;
 // an orthogonal route begins at its start and ends at its end.
+#include "byte_reader.hpp"
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/scene/routing/curves.hpp"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -41,57 +41,15 @@ const Point kDirections[] = {{1, 0},
                              {0, 0},
                              {std::numeric_limits<double>::quiet_NaN(), 0}};
 
-// Reads values from the input; past its end every value reads as 0. Notes
-// whether any value read lies outside the range where finiteness is promised.
-class ByteReader {
-public:
-    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+using quorvel::fuzz::ByteReader;
 
-    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-    // Mostly canvas-sized values in quarters of a unit; sometimes a raw double
-    // or one of the values at the edges.
-    double coordinate() {
-        const std::uint8_t kind = byte();
-        double value = 0;
-        if (kind < 200) {
-            value = static_cast<std::int16_t>(byte() << 8 | byte()) / 4.0;
-        } else if (kind < 248) {
-            std::uint8_t raw[sizeof(double)];
-            for (std::uint8_t& b : raw) b = byte();
-            std::memcpy(&value, raw, sizeof value);
-        } else {
-            const double edges[] = {std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::infinity(),
-                                    -std::numeric_limits<double>::infinity(),
-                                    1e149,
-                                    -1e149,
-                                    1e300,
-                                    5e-324,
-                                    0.0005};
-            value = edges[kind - 248];
-        }
-        if (!(std::abs(value) < kFiniteLimit)) finite_ = false;
-        return value;
-    }
-
-    Point point() { return {coordinate(), coordinate()}; }
-    Rect rect() { return {coordinate(), coordinate(), coordinate(), coordinate()}; }
-
-    Point direction() {
-        const Point dir = kDirections[byte() % std::size(kDirections)];
-        if (std::isnan(dir.x)) finite_ = false;
-        return dir;
-    }
-
-    bool allFinite() const { return finite_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    bool finite_ = true;
-};
+// The anchor's outward direction read from the input; a broken one marks the
+// input as outside the promise.
+Point direction(ByteReader& in) {
+    const Point dir = kDirections[in.pick(std::size(kDirections))];
+    if (std::isnan(dir.x)) in.markNotFinite();
+    return dir;
+}
 
 bool finitePoints(const Route& route) {
     for (const Point& p : route) {
@@ -108,13 +66,13 @@ void checkRoute(const Route& route, bool finiteInput) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ByteReader in(data, size);
+    ByteReader in(data, size, kFiniteLimit);
     const Rect startRect = in.rect();
     const Rect endRect = in.rect();
     const Point start = in.point();
     const Point end = in.point();
-    const Point startDir = in.direction();
-    const Point endDir = in.direction();
+    const Point startDir = direction(in);
+    const Point endDir = direction(in);
     const double offset = in.coordinate();
     const auto axis = static_cast<LaneAxis>(in.byte() % 3);
     std::vector<Point> waypoints(in.byte() % 4);

@@ -78,9 +78,12 @@ Route catmullRom(std::span<const Point> points, int samples, std::optional<Point
         const Point p1 = points[i];
         const Point p2 = points[i + 1];
         const Point p3 = i + 2 < count ? points[i + 2] : ghostEnd.value_or(p2);
-        for (int j = 1; j <= samples; ++j) {
+        for (int j = 1; j < samples; ++j) {
             out.push_back(catmullRomPoint(p0, p1, p2, p3, static_cast<double>(j) / samples));
         }
+        // The span ends at p2 itself: the formula gives it only up to rounding,
+        // which for large coordinates leaves a route short of its end.
+        out.push_back(p2);
     }
     return out;
 }

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kSplineSamples = 14;  // points per span between waypoints
 
-bool isCurved(const Edge& edge) { return edge.kind == "bezier"; }
+// Waypoints make a spline only for the kind "bezier" itself; every other
+// kind, unknown ones included, joins them with straight lines.
+bool smoothsWaypoints(const Edge& edge) { return edge.kind == "bezier"; }
 
 // `first`, the waypoints, `last`.
 Route throughWaypoints(Point first, const Edge& edge, Point last) {
@@ -35,7 +37,7 @@ const Route& selfLoopPoints(const Edge& edge) {
     return edge.cachedRoute(key, [&] {
         if (edge.waypoints.empty()) return selfLoopCurve(card);
         Route points = throughWaypoints(ends.leave, edge, ends.back);
-        return isCurved(edge) ? catmullRom(points, kSplineSamples) : points;
+        return smoothsWaypoints(edge) ? catmullRom(points, kSplineSamples) : points;
     });
 }
 
@@ -46,7 +48,7 @@ const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
                      "|");
     return edge.cachedRoute(key, [&] {
         Route points = throughWaypoints(ends.start, edge, ends.end);
-        return isCurved(edge) ? catmullRom(points, kSplineSamples, ends.startDir, ends.endDir) : points;
+        return smoothsWaypoints(edge) ? catmullRom(points, kSplineSamples, ends.startDir, ends.endDir) : points;
     });
 }
 
@@ -64,7 +66,11 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     return edge.cachedRoute(key, [&] {
         const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,
                                             endRect, startRect);
-        return applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+        Route moved = applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+        // Cleaning merges points closer than the tolerance; where the ends
+        // meet, or at magnitudes where a stub adds nothing, one point is left.
+        if (moved.size() < 2) return Route{ends.start, ends.end};
+        return moved;
     });
 }
 

@@ -50,6 +50,12 @@ TEST(Curves, CatmullRomPassesThroughEveryPoint) {
     EXPECT_TRUE(qr::testing::near({curve[14]}, {input[1]}));
     EXPECT_TRUE(qr::testing::near({curve[28]}, {input[2]}));
     EXPECT_EQ(qr::catmullRom(Route{{0, 0}, {5, 5}}, 14), (Route{{0, 0}, {5, 5}}));
+
+    // Exactly, however large the coordinates: a route must end at its end.
+    const Route far{{-4e70, -4e71}, {1e71, 3e70}, {-4.6e71, -4.2e71}};
+    const Route farCurve = qr::catmullRom(far, 14, Point{0, 1}, Point{0.7071, 0.7071});
+    EXPECT_EQ(farCurve[14], far[1]);
+    EXPECT_EQ(farCurve[28], far[2]);
 }
 
 TEST(Curves, CatmullRomGhostPointsBendTheEndsAlongTheirDirections) {

@@ -73,6 +73,15 @@ TEST_F(EdgeRouteTest, SampleCounts) {
     EXPECT_EQ(qr::computeEdgePoints(*edge("s", from, from)).size(), 19u);
 }
 
+TEST_F(EdgeRouteTest, AnOrthogonalRouteKeepsTwoPointsWhereEverythingMeets) {
+    // So far out a stub of 24 units adds nothing: every point of the shape is
+    // the same, and cleaning would leave one.
+    const auto here = box("here", 1e20, 1e20, 0, 0);
+    const auto there = box("there", 1e20, 1e20, 0, 0);
+    EXPECT_EQ(qr::computeEdgePoints(*edge("e", here, there, {.kind = "orthogonal"})),
+              (Route{{1e20, 1e20}, {1e20, 1e20}}));
+}
+
 TEST_F(EdgeRouteTest, SelfLoops) {
     const auto node = box("n", 0, 0, 100, 100);
     const Route loop = qr::computeEdgePoints(*edge("loop", node, node, {.kind = "orthogonal", .role = "exec"}));
