@@ -10,7 +10,9 @@
 //   relayout  after moving the card KEY (default: the middle card in walk
 //             order) by D world units along x (default 37): Scene::layout()
 //             and every edge's route again; unchanged routes come from the
-//             caches.
+//             caches. The first repeat counts the edges whose route key
+//             changed (outside the timed parts), by whether their obstacle
+//             set changed.
 // Layout and routes are also given apart. OUT.json holds the median and
 // every repeat's figures, the world rectangle of every card and every
 // edge's world route as laid out before the move (taken after the first
@@ -162,7 +164,30 @@ sc::Node& cardToMove(const sc::Scene& scene, const std::string& key) {
 struct Picture {
     bj::array cards;
     bj::array edges;
+    // Edges routed anew by the re-layout: their route key changed, for the
+    // obstacle set (obstacleKey) or for anything else (ends, lane).
+    std::size_t reroutedForObstacles = 0;
+    std::size_t reroutedOtherwise = 0;
 };
+
+struct RouteInputs {
+    std::string routeKey;
+    std::string obstacleKey;
+};
+
+std::vector<RouteInputs> routeInputsOf(const std::vector<const sc::Edge*>& edges) {
+    std::vector<RouteInputs> inputs;
+    for (const sc::Edge* edge : edges) inputs.push_back({edge->routeCacheKey().value_or(""), edge->obstacleKey});
+    return inputs;
+}
+
+void countRerouted(Picture& picture, const std::vector<RouteInputs>& before, const std::vector<RouteInputs>& after) {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].routeKey == after[i].routeKey) continue;
+        if (before[i].obstacleKey != after[i].obstacleKey) ++picture.reroutedForObstacles;
+        else ++picture.reroutedOtherwise;
+    }
+}
 
 bj::array routeJson(const sc::routing::Route& route) {
     bj::array points;
@@ -217,12 +242,15 @@ Timings runOnce(const bj::object& bundle, const Options& options, Picture& pictu
     std::size_t points = 0;
     timings.fullRoutes = millisecondsOf([&] { points = routeEveryEdge(edges); });
     if (points < 2 * edges.size()) throw std::runtime_error("an edge has a route of fewer than two points");
-    if (picture.cards.empty()) picture = pictureOf(scene, edges);
+    const bool first = picture.cards.empty();
+    if (first) picture = pictureOf(scene, edges);
+    const std::vector<RouteInputs> before = first ? routeInputsOf(edges) : std::vector<RouteInputs>{};
     sc::Node& moved = cardToMove(scene, options.moveKey);
     movedKey = moved.key();
     moved.x += options.dx;
     timings.relayoutLayout = millisecondsOf([&] { scene.layout(); });
     timings.relayoutRoutes = millisecondsOf([&] { points = routeEveryEdge(edges); });
+    if (first) countRerouted(picture, before, routeInputsOf(edges));
     return timings;
 }
 
@@ -277,7 +305,10 @@ int main(int argc, char** argv) {
                          {"bundle", options.bundlePath},
                          {"cardCount", cardCount},
                          {"edgeCount", edgeCount},
-                         {"moved", bj::object{{"key", movedKey}, {"dx", options.dx}}},
+                         {"moved", bj::object{{"key", movedKey},
+                                              {"dx", options.dx},
+                                              {"reroutedForObstacles", picture.reroutedForObstacles},
+                                              {"reroutedOtherwise", picture.reroutedOtherwise}}},
                          {"repeat", options.repeat},
                          {"median", timingJson(middle)},
                          {"runs", std::move(perRun)},

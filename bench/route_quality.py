@@ -208,6 +208,14 @@ def route_length(points):
     return sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in segments(points))
 
 
+def rerouted(moved):
+    """"O+E" for our results: edges routed anew after the move because their
+    obstacle set changed (O) or for another input (E)."""
+    if "reroutedForObstacles" not in moved:
+        return None
+    return f"{moved['reroutedForObstacles']}+{moved['reroutedOtherwise']}"
+
+
 def summary(result):
     edges = result["edges"]
     for edge in edges:
@@ -227,6 +235,7 @@ def summary(result):
         "edges": len(edges),
         "fullLayoutMs": median.get("fullLayoutMs"),
         "relayoutMs": median.get("relayoutMs"),
+        "reroutedAfterMove": rerouted(result.get("moved", {})),
         "throughCardEdges": len(through),
         "throughCardPairs": sum(len(hits) for hits in through.values()),
         "throughCardMaxDepth": max(depths, default=0.0),
@@ -285,7 +294,7 @@ def percent(value, base):
     return "-" if value is None or not base else f"{100 * value / base:.1f} %"
 
 
-REPORT_HEADER = ("cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "libavoid full ms",
+REPORT_HEADER = ("cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "rerouted", "libavoid full ms",
                  "libavoid relayout ms", "speed-up", "ends differ", "through cards (edges)", "overlap pairs",
                  "bends/edge", "length/edge")
 
@@ -295,7 +304,7 @@ def report_line(rows):
     ours = rows[0]
     theirs = rows[1] if len(rows) > 1 else {"notRun": "no result"}
     line = [str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
-            percent(ours["relayoutMs"], ours["fullLayoutMs"])]
+            percent(ours["relayoutMs"], ours["fullLayoutMs"]), ours.get("reroutedAfterMove") or "-"]
     quality = (("throughCardEdges", str), ("overlapPairs", str), ("bendsMean", lambda v: f"{v:.2f}"),
                ("lengthMean", lambda v: f"{v:.0f}"))
     if "notRun" in theirs:
@@ -313,6 +322,7 @@ def report(paths):
         with open(path, encoding="utf-8") as source:
             lines.append(report_line(json.load(source)))
     widths = [max(len(line[i]) for line in lines) for i in range(len(REPORT_HEADER))]
+    print("rerouted: our edges routed anew after the move, for a changed obstacle set + for another input")
     print("quality columns: ours / libavoid-js")
     print("\n".join("  ".join(cell.ljust(width) for cell, width in zip(line, widths)) for line in lines))
 
