@@ -154,24 +154,25 @@ def through_cards(edges, grid):
 
 
 def pass_causes(edges, through, grid):
-    """Why our router leaves each pass through a card, by what the result
-    shows: the lane offset moved an avoiding route into the card (its lane-0
-    route passes clear); the pass stays within 8 units of the border, where
-    the avoidance does not count a card as hit (it tests the card shrunk by
-    8, its obstacle rectangle inflated by 14 and shrunk by 22 for
-    decisions); or the avoidance itself ended with the pass."""
+    """Why our router leaves each pass through a card, judged on the route
+    before its lane offset (the lane-0 route) where the edge has one: that
+    route passes clear, so the lane offset moved it into the card; or it
+    passes at most 8 units deep, where the avoidance does not count the card
+    as hit (it tests the card shrunk by 8: the obstacle rectangle, inflated
+    by 14, shrunk by 22 for decisions), and a lane offset may have taken it
+    deeper; or the avoidance itself ended with a deeper pass."""
     causes = defaultdict(int)
     by_key = {edge["key"]: edge for edge in edges}
     for key, hits in through.items():
         edge = by_key[key]
-        lane_zero = None
+        before_lane = hits
         if "laneZeroPoints" in edge:
-            lane_zero = through_cards([dict(edge, clean=clean(edge["laneZeroPoints"]))], grid).get(key, {})
+            before_lane = through_cards([dict(edge, clean=clean(edge["laneZeroPoints"]))], grid).get(key, {})
         for card, depth in hits.items():
-            if lane_zero is not None and card not in lane_zero:
+            if card not in before_lane:
                 causes["lane offset"] += 1
-            elif depth <= 8 + EPS:
-                causes["within 8 of the border"] += 1
+            elif before_lane[card] <= 8 + EPS:
+                causes["within 8 of the border" + (", deeper by its lane" if depth > 8 + EPS else "")] += 1
             else:
                 causes["avoidance ended there"] += 1
     return dict(causes)
