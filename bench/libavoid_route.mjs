@@ -118,6 +118,8 @@ function runOnce(Avoid, cards, edges, moved) {
     const built = buildScene(Avoid, router, cards, edges);
     router.processTransaction();
     const fullMs = performance.now() - fullBegin;
+    // Printed at once: a run cut off by a time-out still tells this figure.
+    console.log(`libavoid full layout: ${fullMs.toFixed(1)} ms`);
     const routes = built.connectors.map((connector) => connector.displayRoute().map((p) => [p.x, p.y]));
     const relayoutBegin = performance.now();
     moveCard(Avoid, router, built, cards, edges, moved);
