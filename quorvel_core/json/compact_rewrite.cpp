@@ -22,6 +22,7 @@ public:
 
     std::string* out = nullptr;
     std::string_view droppedKey;
+    CompactForm form = CompactForm::plain;
     bool topIsObject = false;
     bool repeatedKey = false;
 
@@ -35,8 +36,10 @@ public:
     }
     bool on_object_end(std::size_t, bj::error_code&) {
         std::vector<std::string>& keys = keysAt(levels_.size() - 1);
-        std::sort(keys.begin(), keys.end());
-        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) repeatedKey = true;
+        if (keys.size() > kKeysComparedInTurn) {
+            std::sort(keys.begin(), keys.end());
+            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) repeatedKey = true;
+        }
         return close('}');
     }
     bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) {
@@ -44,9 +47,18 @@ public:
         return true;
     }
     bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
-        pending_.append(s.data(), s.size());
-        if (scalar()) appendQuoted(*out, pending_);
-        pending_.clear();
+        if (!scalar()) {
+            pending_.clear();
+            return true;
+        }
+        // A string that came in one piece is written from the input itself.
+        if (pending_.empty()) {
+            putString(s);
+        } else {
+            pending_.append(s.data(), s.size());
+            putString(pending_);
+            pending_.clear();
+        }
         return true;
     }
     bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) {
@@ -97,9 +109,21 @@ private:
     std::vector<Level> levels_;
     std::vector<std::vector<std::string>> keys_;  // reused from object to object
     std::string pending_;
+    std::string escapedOnce_;  // a string's content on its way to escaped output
     ExactReal real_;
     // Open containers inside the dropped value; -1 when not skipping.
     int skipped_ = -1;
+
+    // A small object's keys are checked for repeats as they come; a larger
+    // one's are sorted at its end.
+    static constexpr std::size_t kKeysComparedInTurn = 16;
+
+    void rememberKey() {
+        std::vector<std::string>& keys = keysAt(levels_.size() - 1);
+        if (keys.size() < kKeysComparedInTurn && std::find(keys.begin(), keys.end(), pending_) != keys.end())
+            repeatedKey = true;
+        keys.push_back(pending_);
+    }
 
     std::vector<std::string>& keysAt(std::size_t depth) {
         if (keys_.size() <= depth) keys_.resize(depth + 1);
@@ -145,7 +169,7 @@ private:
     }
 
     void key() {
-        keysAt(levels_.size() - 1).push_back(pending_);
+        rememberKey();
         if (skipped_ >= 0) return;
         if (levels_.size() == 1 && pending_ == droppedKey) {
             skipped_ = 0;
@@ -154,8 +178,22 @@ private:
         Level& level = levels_.back();
         if (level.written) *out += ',';
         level.written = true;
-        appendQuoted(*out, pending_);
+        putString(pending_);
         *out += ':';
+    }
+
+    // Brackets, separators, numbers and literals read the same escaped;
+    // only strings differ: their quotes and escapes are escaped once more.
+    void putString(std::string_view text) {
+        if (form == CompactForm::plain) {
+            appendQuoted(*out, text);
+            return;
+        }
+        escapedOnce_.clear();
+        appendEscaped(escapedOnce_, text);
+        *out += "\\\"";
+        appendEscaped(*out, escapedOnce_);
+        *out += "\\\"";
     }
 
     template <typename Integer>
@@ -168,12 +206,16 @@ private:
 
 }  // namespace
 
-std::optional<std::string> compactObjectWithout(std::string_view text, std::string_view droppedKey) {
+std::optional<std::string> compactObjectWithout(std::string_view text, std::string_view droppedKey,
+                                                CompactForm form) {
     std::string out;
-    out.reserve(text.size());
+    // Dropping blanks and a key only shrinks the text (a rare number written
+    // longer aside), so its own length, escaped as needed, is room enough.
+    out.reserve(form == CompactForm::plain ? text.size() : escapedLength(text));
     bj::basic_parser<CompactWriter> parser(parseOptions());
     parser.handler().out = &out;
     parser.handler().droppedKey = droppedKey;
+    parser.handler().form = form;
     bj::error_code ec;
     const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
     const CompactWriter& result = parser.handler();

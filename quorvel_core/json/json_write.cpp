@@ -1,8 +1,10 @@
 #include "quorvel_core/json/json_write.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvel::json {
 namespace {
@@ -11,21 +13,30 @@ namespace bj = boost::json;
 
 constexpr char kHex[] = "0123456789abcdef";
 
-bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// Bytes an escape adds: one for the two-character escapes, five for \u00XX.
+constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
+    std::array<std::uint8_t, 256> extra{};
+    for (int c = 0; c < 0x20; ++c) extra[c] = 5;
+    for (unsigned char c : {'\b', '\f', '\n', '\r', '\t', '"', '\\'}) extra[c] = 1;
+    return extra;
+}();
 
-void appendEscape(std::string& out, unsigned char c) {
+bool needsEscape(unsigned char c) { return kExtraBytes[c] != 0; }
+
+// Writes the escape of `c` at `at`; returns the end of what it wrote.
+char* writeEscape(char* at, unsigned char c) {
+    *at++ = '\\';
     switch (c) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
+        case '"': *at++ = '"'; return at;
+        case '\\': *at++ = '\\'; return at;
+        case '\b': *at++ = 'b'; return at;
+        case '\f': *at++ = 'f'; return at;
+        case '\n': *at++ = 'n'; return at;
+        case '\r': *at++ = 'r'; return at;
+        case '\t': *at++ = 't'; return at;
         default:
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            for (const char letter : {'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]}) *at++ = letter;
+            return at;
     }
 }
 
@@ -119,18 +130,40 @@ void appendReal(std::string& out, double value) {
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
+std::size_t escapedLength(std::string_view text) {
+    std::size_t length = text.size();
+    for (const char c : text) length += kExtraBytes[static_cast<unsigned char>(c)];
+    return length;
+}
+
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
+    appendEscaped(out, text);
+    out += '"';
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    // Measured first: most texts need no escape and are copied whole; the
+    // rest are written in place, in runs between the escapes, so that a
+    // large text goes into its buffer once instead of being copied along as
+    // the buffer grows.
+    const std::size_t length = escapedLength(text);
+    if (length == text.size()) {
+        out.append(text);
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (!needsEscape(c)) continue;
-        out.append(text.data() + runStart, i - runStart);
-        appendEscape(out, c);
+        at = std::copy(text.data() + runStart, text.data() + i, at);
+        at = writeEscape(at, c);
         runStart = i + 1;
     }
-    out.append(text.data() + runStart, text.size() - runStart);
-    out += '"';
+    std::copy(text.data() + runStart, text.data() + text.size(), at);
 }
 
 void appendJson(std::string& out, const bj::value& value) { Writer(out, 0).write(value); }

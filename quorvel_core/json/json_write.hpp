@@ -22,4 +22,9 @@ void appendReal(std::string& out, double value);
 // A JSON string literal, quotes included.
 void appendQuoted(std::string& out, std::string_view text);
 
+// The same literal without its quotes: what goes between them.
+void appendEscaped(std::string& out, std::string_view text);
+// Its length in bytes, for reserving a buffer before a large text.
+std::size_t escapedLength(std::string_view text);
+
 }  // namespace quorvel::json

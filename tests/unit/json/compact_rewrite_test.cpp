@@ -28,6 +28,13 @@ TEST(CompactObjectWithout, WritesWhatTheTreeWouldWrite) {
         const auto rewritten = qj::compactObjectWithout(text, "assetsB64");
         ASSERT_TRUE(rewritten) << text;
         EXPECT_EQ(*rewritten, throughTree(text, "assetsB64")) << text;
+
+        // The escaped form is that same text as the content of a string.
+        const auto escaped = qj::compactObjectWithout(text, "assetsB64", qj::CompactForm::escaped);
+        ASSERT_TRUE(escaped) << text;
+        std::string expected;
+        qj::appendEscaped(expected, *rewritten);
+        EXPECT_EQ(*escaped, expected) << text;
     }
 }
 

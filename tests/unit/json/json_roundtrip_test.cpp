@@ -98,6 +98,23 @@ TEST(JsonWrite, CompactFormTable) {
     for (const auto& c : cases) EXPECT_EQ(qj::toJson(qj::parseJson(c.in)), c.out) << c.in;
 }
 
+// Every ASCII byte, alone and between runs of plain text: the escape reads
+// back as the byte, and the measured length is the written one.
+TEST(JsonWrite, EscapesEveryControlCharacterAndMeasuresIt) {
+    for (int c = 0; c < 0x80; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        for (const std::string& text : {byte, "ab" + byte + "Пя" + byte}) {
+            std::string escaped = "x";
+            qj::appendEscaped(escaped, text);
+            EXPECT_EQ(escaped.size(), 1 + qj::escapedLength(text)) << c;
+            EXPECT_EQ(qj::parseJson("\"" + escaped.substr(1) + "\"").get_string(), text) << c;
+        }
+    }
+    std::string written;
+    qj::appendEscaped(written, std::string("\"\\\b\f\n\r\t\x01\x1f\x7f", 10));
+    EXPECT_EQ(written, R"(\"\\\b\f\n\r\t\u0001\u001f)" "\x7f");
+}
+
 TEST(JsonWrite, PrettyFormUsesTwoSpaces) {
     const bj::value v = qj::parseJson(R"({"a":1,"b":[1.5,{}],"c":{"d":[]}})");
     EXPECT_EQ(qj::toPrettyJson(v),
