@@ -74,9 +74,9 @@ std::optional<std::string> answerOf(asio::io_context& io, mcp::McpServer& server
     bool done = false;
     io.restart();  // the previous line may have left the loop out of work, and so stopped
     asio::co_spawn(io, mcp::answerLine(server, line),
-                   [&](std::exception_ptr failure, std::optional<std::string> result) {
+                   [&](std::exception_ptr failure, std::optional<mcp::OutputLine> result) {
                        if (failure) std::rethrow_exception(failure);
-                       answer = std::move(result);
+                       if (result) answer = result->joined();
                        done = true;
                    });
     while (!done) io.run_one();

@@ -99,7 +99,7 @@ const std::map<std::string, McpServer::Method, std::less<>>& McpServer::methodTa
     return table;
 }
 
-boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::object& message) {
+boost::asio::awaitable<std::optional<Reply>> McpServer::handle(const bj::object& message) {
     const bj::value* idValue = message.if_contains("id");
     const bj::value id = idValue ? *idValue : bj::value(nullptr);
     const bj::value* methodValue = message.if_contains("method");
@@ -113,15 +113,18 @@ boost::asio::awaitable<std::optional<bj::object>> McpServer::handle(const bj::ob
     }
     std::optional<RpcError> failure;
     try {
-        bj::object result = co_await (this->*entry->second)(message);
-        co_return jsonrpc::success(id, std::move(result));
+        Reply result = co_await (this->*entry->second)(message);
+        // The result is the envelope's last member, so a text kept apart
+        // stays the last value of the whole answer.
+        result.tree = jsonrpc::success(id, std::move(result.tree));
+        co_return result;
     } catch (const RpcError& error) {
         failure = error;
     }
     co_return jsonrpc::error(id, failure->code, std::move(failure->message));
 }
 
-boost::asio::awaitable<bj::object> McpServer::initialize(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::initialize(const bj::object&) {
     bj::object capabilities;
     capabilities["tools"] = bj::object();
     capabilities["resources"] = bj::object{{"subscribe", true}};
@@ -136,13 +139,13 @@ boost::asio::awaitable<bj::object> McpServer::initialize(const bj::object&) {
     co_return result;
 }
 
-boost::asio::awaitable<bj::object> McpServer::ping(const bj::object&) { co_return bj::object(); }
+boost::asio::awaitable<Reply> McpServer::ping(const bj::object&) { co_return bj::object(); }
 
-boost::asio::awaitable<bj::object> McpServer::listTools(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::listTools(const bj::object&) {
     co_return listing("tools", mcpTools());
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& message) {
+boost::asio::awaitable<Reply> McpServer::answerToolCall(const bj::object& message) {
     const bj::object& params = objectAt(message, "params");
     const std::string name = textAt(params, "name");
     const bj::object& arguments = objectAt(params, "arguments");
@@ -157,10 +160,15 @@ boost::asio::awaitable<bj::object> McpServer::answerToolCall(const bj::object& m
         text = "ошибка: " + failureText(std::current_exception());
         isError = true;
     }
+    if (isError) {
+        bj::object result;
+        result["content"] = bj::array{textContent(std::move(text))};
+        result["isError"] = true;
+        co_return result;
+    }
     bj::object result;
-    result["content"] = bj::array{textContent(std::move(text))};
-    if (isError) result["isError"] = true;
-    co_return result;
+    result["content"] = bj::array{textContent(std::string())};
+    co_return Reply::withText(std::move(result), text);
 }
 
 boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object& arguments) {
@@ -170,7 +178,7 @@ boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, c
     co_return co_await tool->handler(context, arguments);
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerResourceList(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::answerResourceList(const bj::object&) {
     std::optional<RpcError> failure;
     try {
         bj::array resources = co_await listResources();
@@ -181,42 +189,44 @@ boost::asio::awaitable<bj::object> McpServer::answerResourceList(const bj::objec
     throw *failure;
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerResourceRead(const bj::object& message) {
+boost::asio::awaitable<Reply> McpServer::answerResourceRead(const bj::object& message) {
     const bj::object& params = objectAt(message, "params");
     std::exception_ptr failure;
     try {
         const std::string uri = textAt(params, "uri");
+        Reply content = co_await readResource(uri);
         bj::array contents;
-        contents.push_back(co_await readResource(uri));
-        co_return wrapped("contents", std::move(contents));
+        contents.push_back(std::move(content.tree));
+        content.tree = wrapped("contents", std::move(contents));
+        co_return content;
     } catch (...) {
         failure = std::current_exception();
     }
     throw rpcFailure(failure, jsonrpc::kResourceError, "ресурс: ");
 }
 
-boost::asio::awaitable<bj::object> McpServer::listResourceTemplates(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::listResourceTemplates(const bj::object&) {
     co_return wrapped("resourceTemplates", resourceTemplates());
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerSubscribe(const bj::object& message) {
+boost::asio::awaitable<Reply> McpServer::answerSubscribe(const bj::object& message) {
     const std::string uri = textAt(objectAt(message, "params"), "uri");
     std::string ws = subscribedWorkspace(uri);
     co_await subscribe(uri, std::move(ws));
     co_return bj::object();
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerUnsubscribe(const bj::object& message) {
+boost::asio::awaitable<Reply> McpServer::answerUnsubscribe(const bj::object& message) {
     const std::string uri = textAt(objectAt(message, "params"), "uri");
     unsubscribe(uri, subscribedWorkspace(uri));
     co_return bj::object();
 }
 
-boost::asio::awaitable<bj::object> McpServer::listPrompts(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::listPrompts(const bj::object&) {
     co_return listing("prompts", mcpPrompts());
 }
 
-boost::asio::awaitable<bj::object> McpServer::answerPromptGet(const bj::object& message) {
+boost::asio::awaitable<Reply> McpServer::answerPromptGet(const bj::object& message) {
     const bj::object& params = objectAt(message, "params");
     const bj::object& arguments = objectAt(params, "arguments");
     std::exception_ptr failure;

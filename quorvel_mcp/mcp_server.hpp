@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel_mcp/quorvel_api.hpp"
+#include "quorvel_mcp/reply.hpp"
 #include "quorvel_mcp/room_watcher.hpp"
 #include "quorvel_mcp/tool.hpp"
 #include "quorvel_mcp/workspace/bundle_access.hpp"
@@ -36,11 +37,12 @@ public:
 
     // The answer to one request, or none for notifications and unknown
     // methods sent without an id.
-    boost::asio::awaitable<std::optional<boost::json::object>> handle(const boost::json::object& message);
+    boost::asio::awaitable<std::optional<Reply>> handle(const boost::json::object& message);
 
     boost::asio::awaitable<std::string> callTool(std::string_view name, const boost::json::object& arguments);
     boost::asio::awaitable<boost::json::array> listResources();
-    boost::asio::awaitable<boost::json::object> readResource(const std::string& uri);
+    // The resource's content object, its text kept apart.
+    boost::asio::awaitable<Reply> readResource(const std::string& uri);
     boost::asio::awaitable<boost::json::object> getPrompt(std::string_view name, const boost::json::object& arguments);
 
     // One notifications/resources/updated per subscribed URI of the workspace.
@@ -53,20 +55,20 @@ public:
 
     // One method of the dispatch table: takes the whole request and yields
     // the result, or throws jsonrpc::RpcError for the error answer.
-    using Method = boost::asio::awaitable<boost::json::object> (McpServer::*)(const boost::json::object& message);
+    using Method = boost::asio::awaitable<Reply> (McpServer::*)(const boost::json::object& message);
 
 private:
-    boost::asio::awaitable<boost::json::object> initialize(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> ping(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> listTools(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerToolCall(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerResourceList(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerResourceRead(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> listResourceTemplates(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerSubscribe(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerUnsubscribe(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> listPrompts(const boost::json::object& message);
-    boost::asio::awaitable<boost::json::object> answerPromptGet(const boost::json::object& message);
+    boost::asio::awaitable<Reply> initialize(const boost::json::object& message);
+    boost::asio::awaitable<Reply> ping(const boost::json::object& message);
+    boost::asio::awaitable<Reply> listTools(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerToolCall(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerResourceList(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerResourceRead(const boost::json::object& message);
+    boost::asio::awaitable<Reply> listResourceTemplates(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerSubscribe(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerUnsubscribe(const boost::json::object& message);
+    boost::asio::awaitable<Reply> listPrompts(const boost::json::object& message);
+    boost::asio::awaitable<Reply> answerPromptGet(const boost::json::object& message);
 
     static const std::map<std::string, Method, std::less<>>& methodTable();
     ToolContext toolContext() { return ToolContext{api_, bundles_}; }

@@ -15,12 +15,17 @@ namespace {
 
 namespace bj = boost::json;
 
-bj::object contentObject(const std::string& uri, const char* mimeType, std::string text) {
+// The content object with its text kept apart; "text" is its last member.
+bj::object contentObject(const std::string& uri, const char* mimeType) {
     bj::object content;
     content["uri"] = uri;
     content["mimeType"] = mimeType;
-    content["text"] = std::move(text);
+    content["text"] = "";
     return content;
+}
+
+Reply content(const std::string& uri, const char* mimeType, std::string_view text) {
+    return Reply::withText(contentObject(uri, mimeType), text);
 }
 
 // As many scene lines as the scene resource shows.
@@ -58,7 +63,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources() {
     co_return resources;
 }
 
-boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& uri) {
+boost::asio::awaitable<Reply> McpServer::readResource(const std::string& uri) {
     const auto parsed = parseResourceUri(uri);
     if (!parsed) throw McpError("не наш ресурс: " + uri);
     const auto& segments = parsed->segments;
@@ -70,21 +75,21 @@ boost::asio::awaitable<bj::object> McpServer::readResource(const std::string& ur
         // coroutine twice.
         scene_text::SceneSelection selection{.limit = kSceneLines};
         std::string text = co_await tools::sceneText(context, ws, std::move(selection));
-        co_return contentObject(uri, "text/plain", std::move(text));
+        co_return content(uri, "text/plain", text);
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
-        std::string text = co_await bundles_.bundleText(ws);
-        co_return contentObject(uri, "application/json", std::move(text));
+        std::string escaped = co_await bundles_.escapedBundleText(ws);
+        co_return Reply::withEscapedText(contentObject(uri, "application/json"), std::move(escaped));
     }
     if (segments.size() >= 2 && segments[0] == "node") {
         const std::string& key = segments[1];
         if (segments.size() == 3 && segments[2] == "text") {
             const std::string wholeNode;
             std::string text = co_await tools::nodeOwnText(context, ws, key, wholeNode);
-            co_return contentObject(uri, "text/plain", std::move(text));
+            co_return content(uri, "text/plain", text);
         }
         std::string text = co_await tools::nodeRecordText(context, ws, key);
-        co_return contentObject(uri, "application/json", std::move(text));
+        co_return content(uri, "application/json", text);
     }
     throw McpError("не наш ресурс: " + uri);
 }

@@ -6,15 +6,17 @@
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/trim.hpp"
 
+#include <stdexcept>
+
 namespace quorvel::mcp {
 
 namespace bj = boost::json;
 
-boost::asio::awaitable<std::optional<std::string>> answerLine(McpServer& server, const std::string& line) {
+boost::asio::awaitable<std::optional<OutputLine>> answerLine(McpServer& server, const std::string& line) {
     if (text::trimmed(line).empty()) co_return std::nullopt;
     bj::value message;
     if (!json::tryParseJson(line, message) || !message.is_object()) co_return std::nullopt;
-    std::optional<bj::object> answer;
+    std::optional<Reply> answer;
     try {
         answer = co_await server.handle(message.get_object());
     } catch (...) {
@@ -23,9 +25,24 @@ boost::asio::awaitable<std::optional<std::string>> answerLine(McpServer& server,
                                 "ошибка: " + failureText(std::current_exception()));
     }
     if (!answer) co_return std::nullopt;
-    std::string text = json::toJson(*answer);
-    text += '\n';
-    co_return text;
+    co_return outputLineOf(std::move(*answer));
+}
+
+OutputLine outputLineOf(Reply message) {
+    OutputLine line{json::toJson(message.tree), {}, {}};
+    if (!message.escapedText) {
+        line.head += '\n';
+        return line;
+    }
+    // The tree ends in the placeholder "" and the brackets that close it.
+    std::size_t end = line.head.find_last_not_of("}]");
+    if (end == std::string::npos || end < 1 || line.head.compare(end - 1, 2, "\"\"") != 0)
+        throw std::logic_error("a reply's text must be the last value of its tree");
+    line.tail = line.head.substr(end);
+    line.tail += '\n';
+    line.head.resize(end);
+    line.body = std::move(*message.escapedText);
+    return line;
 }
 
 }  // namespace quorvel::mcp

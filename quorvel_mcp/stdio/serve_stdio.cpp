@@ -5,6 +5,7 @@
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
 #include "quorvel_mcp/stdio/error_log.hpp"
+#include "quorvel_mcp/stdio/memory_reuse.hpp"
 #include "quorvel_mcp/stdio/stdin_reader.hpp"
 #include "quorvel_mcp/stdio/stdout_writer.hpp"
 #include "quorvel_mcp/net/url_mask.hpp"
@@ -22,14 +23,18 @@ namespace {
 namespace asio = boost::asio;
 namespace bj = boost::json;
 
+// Long enough to span the calls of one task, short enough that an idle
+// server soon gives back what a large workspace took.
+constexpr auto kIdleBeforeReleasingMemory = std::chrono::seconds(5);
+
 asio::awaitable<void> serveLine(McpServer& server, StdoutWriter& out, const std::string& line) {
-    std::optional<std::string> answer = co_await answerLine(server, line);
+    std::optional<OutputLine> answer = co_await answerLine(server, line);
     if (!answer) co_return;
-    std::string text = std::move(*answer);
-    co_await out.write(std::move(text));
+    OutputLine written = std::move(*answer);
+    co_await out.write(std::move(written));
 }
 
-asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& out) {
+asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& out, MemoryReuse& memory) {
     LineSplitter splitter;
     std::vector<std::string> lines;
     bool ended = false;
@@ -45,8 +50,10 @@ asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& ou
         for (const auto& line : lines) {
             if (out.closed()) break;
             co_await serveLine(server, out, line);
+            memory.noteActivity();
         }
     }
+    memory.stop();
     server.dispose();
 }
 
@@ -62,21 +69,24 @@ int serveStdio(const Settings& settings) {
     }
     const net::Origin& origin = address->origin;
 
-    asio::io_context io;
+    // One thread runs the loop; saying so spares the scheduler the hand-offs
+    // it makes for several.
+    asio::io_context io(1);
     TokenSource tokens = tokenSourceFor(origin, settings);
     QuorvelApi api(origin, tokens);
     StdinReader in(io.get_executor());
     StdoutWriter out(io.get_executor(), [&in] { in.close(); });
     RoomWatcher room(io.get_executor(), address->baseUrl, logLine, nullptr, tokens);
     McpServer server(io.get_executor(), api, [&out](const bj::object& message) {
-        std::string text = json::toJson(message);
-        text += '\n';
-        out.post(std::move(text));
+        OutputLine line{json::toJson(message), {}, {}};
+        line.head += '\n';
+        out.post(std::move(line));
     }, room);
     room.setOnChange([&server](const std::string& ws) { server.notifyWorkspace(ws); });
 
     logLine("quorvel mcp: " + net::maskedUrl(settings.baseUrl));
-    asio::co_spawn(io, serve(server, in, out), asio::detached);
+    MemoryReuse memory(io.get_executor(), kIdleBeforeReleasingMemory);
+    asio::co_spawn(io, serve(server, in, out, memory), asio::detached);
     io.run();
     return 0;
 }

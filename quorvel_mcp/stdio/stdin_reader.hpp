@@ -5,17 +5,18 @@
 
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace quorvel::mcp {
 
-// Standard input in chunks; none at end of input (or after close()).
+// Standard input in chunks; none at end of input (or after close()). A chunk
+// stays valid until the next read.
 class StdinReader {
 public:
     explicit StdinReader(boost::asio::any_io_executor executor);
     ~StdinReader();
 
-    boost::asio::awaitable<std::optional<std::string>> read();
+    boost::asio::awaitable<std::optional<std::string_view>> read();
     // Stops a pending read, for when nobody can be answered any more.
     void close();
 

@@ -37,17 +37,19 @@ boost::asio::awaitable<bj::object> BundleAccess::bundle(const std::string& ws) {
     co_return bundleOf(ws, answer);
 }
 
-boost::asio::awaitable<std::string> BundleAccess::bundleText(const std::string& ws) {
+boost::asio::awaitable<std::string> BundleAccess::escapedBundleText(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
     const net::HttpResponse raw = co_await api_.getRaw(path);
     if (raw.status == 200) {
-        std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets);
+        std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets, json::CompactForm::escaped);
         if (compact) co_return std::move(*compact);
     }
     // Everything else, refusals included, reads as the tree route reads it.
     ApiResponse answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
-    co_return json::toJson(bundleOf(ws, answer));
+    std::string escaped;
+    json::appendEscaped(escaped, json::toJson(bundleOf(ws, answer)));
+    co_return escaped;
 }
 
 boost::asio::awaitable<void> BundleAccess::patch(const std::string& ws, const bj::object& patch,

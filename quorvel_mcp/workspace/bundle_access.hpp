@@ -18,9 +18,11 @@ public:
     // The bundle without its embedded assets; McpError when it cannot be had.
     boost::asio::awaitable<boost::json::object> bundle(const std::string& ws);
 
-    // The same bundle as compact JSON text. Made straight from the answer's
-    // text where it can be, which saves building the tree of a large workspace.
-    boost::asio::awaitable<std::string> bundleText(const std::string& ws);
+    // The same bundle as compact JSON text, escaped as the content of a JSON
+    // string, for an answer that carries it as one. Made straight from the
+    // answer's text where it can be, which saves building the tree of a large
+    // workspace and writing the text a second time.
+    boost::asio::awaitable<std::string> escapedBundleText(const std::string& ws);
 
     // Tidying that a whole-bundle write can carry but a patch cannot name.
     // A plain function: it travels through co_await calls without a temporary to destroy.
