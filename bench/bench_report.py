@@ -21,6 +21,11 @@ def ms(value):
     return "%.3f ms" % value
 
 
+def us(value_ms):
+    """Microseconds, from milliseconds, to a tenth."""
+    return "%.1f µs" % (value_ms * 1000)
+
+
 def megabytes(count):
     return "%.2f MB" % (count / 1e6)
 

@@ -33,12 +33,14 @@ class McpProcess:
         self.next_id = 1
 
     def _read_line(self, deadline):
+        searched = 0  # bytes of the buffer already known to hold no newline
         while True:
-            cut = self.buffer.find(b"\n")
+            cut = self.buffer.find(b"\n", searched)
             if cut >= 0:
                 line = bytes(self.buffer[:cut])
                 del self.buffer[:cut + 1]
                 return line
+            searched = len(self.buffer)
             left = deadline - time.perf_counter()
             if left <= 0:
                 raise TimeoutError("no answer within %.0f s" % self.timeout)

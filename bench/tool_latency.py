@@ -48,9 +48,10 @@ from bench_report import megabytes, ms, run_json, table, times, verdict  # noqa:
 from mcp_stdio import McpProcess, server_environment  # noqa: E402
 
 UPDATED_VALUE = -1
-GOAL_SCENE_RATIO = 1.5
-GOAL_SCENE_SIZE = 100000
-GOAL_RSS_RATIO = 4.0
+# Goals at the largest size, as a multiple of the floor (GET + parse).
+GOAL_SIZE = 100000
+GOAL_FLOOR_RATIOS = {"get_scene": 1.2, "get_scene_all": 2.0, "get_node": 1.2, "bundle": 1.5}
+GOAL_RSS_RATIO = 3.0
 GOAL_OWN_SHARE = 0.10
 
 CALL_LABELS = [
@@ -235,7 +236,7 @@ def report(rows, calls_text):
         cells = [label]
         for row in rows:
             cells += [ms(row["call_ms"][kind]), times(row["call_ms"][kind] / row["floor_ms"])]
-        cells.append(scene_goal(kind, rows))
+        cells.append(floor_goal(kind, rows))
         calls.append(cells)
     edits = []
     for row in rows:
@@ -267,15 +268,15 @@ def report(rows, calls_text):
     ])
 
 
-def scene_goal(kind, rows):
-    if not kind.startswith("get_scene"):
+def floor_goal(kind, rows):
+    if kind not in GOAL_FLOOR_RATIOS:
         return ""
-    goal = "≤ %g× at %s" % (GOAL_SCENE_RATIO, count(GOAL_SCENE_SIZE))
-    at_goal = [row for row in rows if row["n"] == GOAL_SCENE_SIZE]
+    goal = "≤ %g× at %s" % (GOAL_FLOOR_RATIOS[kind], count(GOAL_SIZE))
+    at_goal = [row for row in rows if row["n"] == GOAL_SIZE]
     if not at_goal:
         return goal + ": not run"
     ratio = at_goal[0]["call_ms"][kind] / at_goal[0]["floor_ms"]
-    return "%s: %s" % (goal, verdict(ratio <= GOAL_SCENE_RATIO))
+    return "%s: %s" % (goal, verdict(ratio <= GOAL_FLOOR_RATIOS[kind]))
 
 
 def main():

@@ -14,9 +14,13 @@ Then bench_mcp_pipe_client times, for each server in the same run:
   startup    fork/exec of a fresh server to its initialize answer; median
              and p90 over many starts
 
+The protocol series also runs against bench_echo_server, which answers
+each line at once without parsing it: the floor that pipes and process
+switches set for any stdio server.
+
 Prints Markdown tables on stdout; any failed step raises.
 
-    versus_reference.py --mcp BIN --client BIN --work DIR [--pings N --lists N --warmup N --starts N]
+    versus_reference.py --mcp BIN --client BIN --echo BIN --work DIR [--pings N --lists N --warmup N --starts N]
 """
 import argparse
 import json
@@ -24,7 +28,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_report import ms, run_json, shell_words, table, times, verdict  # noqa: E402
+from bench_report import ms, run_json, shell_words, table, times, us, verdict  # noqa: E402
 from mcp_stdio import McpProcess, server_environment  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,6 +38,8 @@ DEFAULT_NODE_MODULES = os.path.join(HERE, "..", "tests", "e2e", "node_modules")
 GOAL_SPEED_UP = 3.0
 GOAL_P99_MS = 1.0
 GOAL_STARTUP_MS = 20.0
+GOAL_P50_OVER_ECHO_MS = 0.003
+GOAL_PING_P99_MS = 0.060
 
 
 def listed_tools(command, env):
@@ -67,6 +73,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--mcp", required=True, help="path of quorvel_mcp")
     parser.add_argument("--client", required=True, help="path of bench_mcp_pipe_client")
+    parser.add_argument("--echo", required=True, help="path of bench_echo_server")
     parser.add_argument("--work", required=True, help="folder for the tool list and the servers' stderr")
     parser.add_argument("--node", default="node")
     parser.add_argument("--node-modules", default=DEFAULT_NODE_MODULES,
@@ -101,7 +108,25 @@ def main():
             commands.append(command)
             print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
             figures.setdefault(name, {}).update(run_json(command))
+    command = client + protocol_options + ["--", display(args.echo)]
+    commands.append(command)
+    print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
+    figures["echo"] = run_json(command)
     print(report(figures, commands, len(tools)))
+
+
+def floor_rows(ours, echo):
+    """ping against the echo server: the gap at p50, p99 and calls/s."""
+    mine, floor = ours["ping"], echo["ping"]
+    gap = mine["median_ms"] - floor["median_ms"]
+    return [
+        ["ping p50", us(floor["median_ms"]), us(mine["median_ms"]), "+" + us(gap),
+         "≤ +%s" % us(GOAL_P50_OVER_ECHO_MS), verdict(gap <= GOAL_P50_OVER_ECHO_MS)],
+        ["ping p99", us(floor["p99_ms"]), us(mine["p99_ms"]), "+" + us(mine["p99_ms"] - floor["p99_ms"]),
+         "< %s" % us(GOAL_PING_P99_MS), verdict(mine["p99_ms"] < GOAL_PING_P99_MS)],
+        ["ping calls/s", "%.0f" % floor["calls_per_s"], "%.0f" % mine["calls_per_s"],
+         times(mine["calls_per_s"] / floor["calls_per_s"]), "", ""],
+    ]
 
 
 def report(figures, commands, tool_count):
@@ -130,12 +155,18 @@ def report(figures, commands, tool_count):
          times(start_theirs["p90_ms"] / start_mine["p90_ms"]), "", ""],
     ]
     head = ["figure", "quorvel_mcp", "TS SDK reference", "quorvel_mcp faster by", "goal", "met"]
+    floor_head = ["figure", "echo server (floor)", "quorvel_mcp", "over the floor", "goal", "met"]
     return "\n".join([
         "### Protocol overhead",
         "",
         "%s; both servers list the same %d tools." % (calls, tool_count),
         "",
         table(head, rows),
+        "",
+        "Against the floor: `bench_echo_server` answers each ping line at once without parsing it, "
+        "the same series by the same client.",
+        "",
+        table(floor_head, floor_rows(ours, figures["echo"])),
         "",
         "### Start-up",
         "",

@@ -37,7 +37,7 @@ else
     pings=${BENCH_PINGS:-20000}; lists=${BENCH_LISTS:-2000}; warmup=500; starts=${BENCH_STARTS:-50}
 fi
 
-programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_json_parse_timer)
+programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_echo_server bench_json_parse_timer)
 build=${BENCH_BUILD_DIR:-build-bench}
 if [ -z "${BENCH_BUILD_DIR:-}" ]; then
     # The preset build-bench of CMakePresets.json. The benchmark programs
@@ -63,6 +63,7 @@ canvas_dev_start "$tmp" "$bin/quorvel_canvas_dev" --data "$tmp/data" --port 0
 load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 versus=(python3 bench/versus_reference.py --mcp "$bin/quorvel_mcp" --client "$bin/bench_mcp_pipe_client"
+        --echo "$bin/bench_echo_server"
         --work "$tmp" --pings "$pings" --lists "$lists" --warmup "$warmup" --starts "$starts")
 latency=(python3 bench/tool_latency.py --mcp "$bin/quorvel_mcp" --parse-timer "$bin/bench_json_parse_timer"
          --url "$canvas_url" --work "$tmp" --sizes "$sizes" --calls "$calls")
