@@ -21,8 +21,14 @@ FakeCanvasApi::FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, bj:
     : QuorvelApi(net::Origin{false, "127.0.0.1", "0"}, tokens), workspaces_(std::move(workspaces)) {}
 
 boost::asio::awaitable<mcp::ApiResponse> FakeCanvasApi::call(std::string_view method, std::string path,
-                                                           const bj::value* body) {
-    co_return answer(method, path, body);
+                                                           const bj::value* body, bj::monotonic_resource* arena) {
+    mcp::ApiResponse result = answer(method, path, body);
+    if (arena && result.body) {
+        bj::value inArena(*result.body, bj::storage_ptr(arena));
+        result.body.reset();
+        result.body.emplace(std::move(inArena));
+    }
+    co_return result;
 }
 
 // The same answer as text, the way it would come over the wire.

@@ -17,7 +17,8 @@ public:
     FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, boost::json::value> workspaces);
 
     boost::asio::awaitable<mcp::ApiResponse> call(std::string_view method, std::string path,
-                                                const boost::json::value* body) override;
+                                                const boost::json::value* body,
+                                                boost::json::monotonic_resource* arena) override;
     boost::asio::awaitable<net::HttpResponse> getRaw(std::string path) override;
 
 private:

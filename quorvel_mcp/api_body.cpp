@@ -39,7 +39,8 @@ std::size_t wholeLetters(std::string_view text) {
 }  // namespace
 
 void ApiBodyDecoder::begin(int, std::string_view contentType, std::optional<std::uint64_t> contentLength) {
-    reader_.emplace(bj::make_shared_resource<bj::monotonic_resource>());
+    // A storage that does not own its arena frees nothing value by value.
+    reader_.emplace(arena_ ? bj::storage_ptr(arena_) : bj::make_shared_resource<bj::monotonic_resource>());
     text_.clear();
     received_ = 0;
     streaming_ = labelledJson(contentType);

@@ -3,6 +3,7 @@
 #include "quorvel_mcp/net/http_client.hpp"
 #include "quorvel_core/json/json_read.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 #include <cstddef>
@@ -18,6 +19,10 @@ namespace quorvel::mcp {
 // out not to be JSON, is kept as text, as a JSON string.
 class ApiBodyDecoder : public net::BodySink {
 public:
+    // Parses into `arena` when given; else into a fresh arena per body that
+    // the tree shares, so that it can outlive the decoder.
+    explicit ApiBodyDecoder(boost::json::monotonic_resource* arena = nullptr) : arena_(arena) {}
+
     // How much of a JSON-labelled body is kept as text in case it breaks.
     static constexpr std::size_t kKeptText = 64 * 1024;
 
@@ -32,6 +37,7 @@ private:
     bool keepsWholeText() const { return !streaming_ || text_.size() == received_; }
     boost::json::value textValue();
 
+    boost::json::monotonic_resource* arena_;
     bool streaming_ = false;
     std::optional<json::JsonStreamReader> reader_;
     std::string text_;

@@ -64,11 +64,16 @@ RpcError rpcFailure(const std::exception_ptr& failure, int expectedCode, std::st
     }
 }
 
-bj::object textContent(std::string text) {
+// {"content": [{"type": "text", "text": text}]}: "text" is the last value.
+bj::object toolResult(std::string text) {
     bj::object item;
     item["type"] = "text";
     item["text"] = std::move(text);
-    return item;
+    bj::array content;
+    content.push_back(std::move(item));
+    bj::object result;
+    result["content"] = std::move(content);
+    return result;
 }
 
 }  // namespace
@@ -149,29 +154,21 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const bj::object& messag
     const bj::object& params = objectAt(message, "params");
     const std::string name = textAt(params, "name");
     const bj::object& arguments = objectAt(params, "arguments");
-    std::string text;
-    bool isError = false;
+    std::string failure;
     try {
-        text = co_await callTool(name, arguments);
+        const ToolText text = co_await callTool(name, arguments);
+        co_return Reply::withText(toolResult(std::string()), text.pieces());
     } catch (const McpError& error) {
-        text = error.what();
-        isError = true;
+        failure = error.what();
     } catch (...) {
-        text = "ошибка: " + failureText(std::current_exception());
-        isError = true;
+        failure = "ошибка: " + failureText(std::current_exception());
     }
-    if (isError) {
-        bj::object result;
-        result["content"] = bj::array{textContent(std::move(text))};
-        result["isError"] = true;
-        co_return result;
-    }
-    bj::object result;
-    result["content"] = bj::array{textContent(std::string())};
-    co_return Reply::withText(std::move(result), text);
+    bj::object result = toolResult(std::move(failure));
+    result["isError"] = true;
+    co_return result;
 }
 
-boost::asio::awaitable<std::string> McpServer::callTool(std::string_view name, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments) {
     const McpTool* tool = findTool(name);
     if (!tool) throw McpError("нет инструмента " + std::string(name));
     ToolContext context = toolContext();

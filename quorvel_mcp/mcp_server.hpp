@@ -39,7 +39,7 @@ public:
     // methods sent without an id.
     boost::asio::awaitable<std::optional<Reply>> handle(const boost::json::object& message);
 
-    boost::asio::awaitable<std::string> callTool(std::string_view name, const boost::json::object& arguments);
+    boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments);
     boost::asio::awaitable<boost::json::array> listResources();
     // The resource's content object, its text kept apart.
     boost::asio::awaitable<Reply> readResource(const std::string& uri);

@@ -62,7 +62,8 @@ boost::asio::awaitable<bj::object> reviewScenePrompt(ToolContext& context, const
     const std::string ws = args.need("ws");
     // A named selection: g++ 12 destroys a braced temporary handed to a coroutine twice.
     scene_text::SceneSelection selection{.limit = kReviewLines};
-    const std::string scene = co_await tools::sceneText(context, ws, std::move(selection));
+    const ToolText sceneLines = co_await tools::sceneText(context, ws, std::move(selection));
+    const std::string scene = sceneLines.joined();
     co_return promptResult(
         "Обзор сцены " + ws,
         "Сцена воркспейса " + ws + ":\n" + scene +

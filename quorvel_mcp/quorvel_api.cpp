@@ -28,12 +28,13 @@ std::string ApiResponse::bodyText() const { return body ? json::textForm(*body) 
 QuorvelApi::QuorvelApi(net::Origin origin, TokenSource& tokens, net::HttpLimits limits)
     : origin_(std::move(origin)), tokens_(tokens), limits_(limits) {}
 
-boost::asio::awaitable<ApiResponse> QuorvelApi::call(std::string_view method, std::string path, const bj::value* body) {
+boost::asio::awaitable<ApiResponse> QuorvelApi::call(std::string_view method, std::string path, const bj::value* body,
+                                                     bj::monotonic_resource* arena) {
     std::optional<std::string> encoded;
     if (body) encoded = json::toJson(*body);
     const std::string* payload = encoded ? &*encoded : nullptr;
 
-    ApiBodyDecoder decoder;
+    ApiBodyDecoder decoder(arena);
     const net::HttpResponse head = co_await send(method, path, payload, decoder);
     auto decoded = decoder.finish();
     co_return ApiResponse{head.status, std::move(decoded)};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::mcp {
 
@@ -20,6 +21,8 @@ struct Reply {
     Reply(boost::json::object result) : tree(std::move(result)) {}
 
     static Reply withText(boost::json::object result, std::string_view text);
+    // The text made of these pieces in turn.
+    static Reply withText(boost::json::object result, const std::vector<std::string>& pieces);
     static Reply withEscapedText(boost::json::object result, std::string escaped);
 
     boost::json::object tree;

@@ -74,8 +74,8 @@ boost::asio::awaitable<Reply> McpServer::readResource(const std::string& uri) {
         // A named selection: g++ 12 destroys a braced temporary handed to a
         // coroutine twice.
         scene_text::SceneSelection selection{.limit = kSceneLines};
-        std::string text = co_await tools::sceneText(context, ws, std::move(selection));
-        co_return content(uri, "text/plain", text);
+        const ToolText text = co_await tools::sceneText(context, ws, std::move(selection));
+        co_return Reply::withText(contentObject(uri, "text/plain"), text.pieces());
     }
     if (segments.size() == 1 && segments[0] == "bundle") {
         std::string escaped = co_await bundles_.escapedBundleText(ws);

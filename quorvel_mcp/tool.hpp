@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel_mcp/quorvel_api.hpp"
+#include "quorvel_mcp/tool_text.hpp"
 #include "quorvel_mcp/workspace/bundle_access.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -18,8 +19,7 @@ struct ToolContext {
 
 // Runs one tool: reads its arguments, yields the text the assistant reads,
 // and fails with McpError for expected failures.
-using ToolHandler = boost::asio::awaitable<std::string> (*)(ToolContext& context,
-                                                            const boost::json::object& arguments);
+using ToolHandler = boost::asio::awaitable<ToolText> (*)(ToolContext& context, const boost::json::object& arguments);
 
 // One tool as tools/list offers it, together with the code that runs it, so
 // that the list and the implementation cannot drift apart.

@@ -16,40 +16,42 @@ void flattenInto(const bj::array& list, const std::optional<std::string>& parent
     }
 }
 
-// Pre-order search that also yields the parent's key.
-const bj::object* findWithParent(const bj::array& list, std::string_view key, const std::string& parentKey,
-                                 std::string* foundParent) {
+// The key of a parent met on the way down; empty at the top.
+std::string keyOf(const bj::object* parent) { return parent ? nodeKey(*parent) : std::string(); }
+
+// Pre-order search that also yields the parent. A search visits every record
+// before the one it is after, so keys are compared, not built.
+const bj::object* findWithParent(const bj::array& list, std::string_view key, const bj::object* parent,
+                                 const bj::object** foundParent) {
     for (const auto& entry : list) {
         const bj::object* record = entry.if_object();
         if (!record) continue;
-        const std::string recordKey = nodeKey(*record);
-        if (recordKey == key) {
-            if (foundParent) *foundParent = parentKey;
+        if (hasKey(*record, key)) {
+            if (foundParent) *foundParent = parent;
             return record;
         }
         const bj::array* children = childrenOf(*record);
         if (!children) continue;
-        if (const bj::object* found = findWithParent(*children, key, recordKey, foundParent)) return found;
+        if (const bj::object* found = findWithParent(*children, key, record, foundParent)) return found;
     }
     return nullptr;
 }
 
-std::optional<NodeSlot> findSlotIn(bj::array& list, std::string_view key, const std::string& parentKey) {
+std::optional<NodeSlot> findSlotIn(bj::array& list, std::string_view key, const bj::object* parent) {
     for (std::size_t index = 0; index < list.size(); ++index) {
         bj::object* record = list[index].if_object();
         if (!record) continue;
-        std::string recordKey = nodeKey(*record);
-        if (recordKey == key) return NodeSlot{&list, index, parentKey};
+        if (hasKey(*record, key)) return NodeSlot{&list, index, keyOf(parent)};
         bj::array* children = childrenOf(*record);
         if (!children) continue;
-        if (auto found = findSlotIn(*children, key, recordKey)) return found;
+        if (auto found = findSlotIn(*children, key, record)) return found;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<NodeSlot> findSlot(bj::array& tree, std::string_view key) { return findSlotIn(tree, key, ""); }
+std::optional<NodeSlot> findSlot(bj::array& tree, std::string_view key) { return findSlotIn(tree, key, nullptr); }
 
 void collectSubtreeKeys(const bj::object& record, std::set<std::string>& keys) {
     keys.insert(nodeKey(record));
@@ -58,6 +60,16 @@ void collectSubtreeKeys(const bj::object& record, std::set<std::string>& keys) {
     for (const auto& child : *children) {
         if (const bj::object* object = child.if_object()) collectSubtreeKeys(*object, keys);
     }
+}
+
+bool hasKey(const bj::object& record, std::string_view key) {
+    const bj::value* space = record.if_contains("namespace");
+    const bj::value* id = record.if_contains("id");
+    if (!space || !id || !space->is_string() || !id->is_string()) return nodeKey(record) == key;
+    const std::string_view spaceText = space->get_string();
+    const std::string_view idText = id->get_string();
+    return key.size() == spaceText.size() + 2 + idText.size() && key.starts_with(spaceText) &&
+           key.substr(spaceText.size(), 2) == "::" && key.ends_with(idText);
 }
 
 std::string nodeKey(const bj::object& record) {
@@ -89,7 +101,7 @@ std::vector<FlatEntry> flattenTree(const bj::array& list, const std::optional<st
 
 const bj::object* findNode(const bj::object& bundle, std::string_view key) {
     const bj::array* tree = treeOf(bundle);
-    return tree ? findWithParent(*tree, key, "", nullptr) : nullptr;
+    return tree ? findWithParent(*tree, key, nullptr, nullptr) : nullptr;
 }
 
 bj::object* findNode(bj::object& bundle, std::string_view key) {
@@ -98,16 +110,16 @@ bj::object* findNode(bj::object& bundle, std::string_view key) {
 
 std::string parentKeyOf(const bj::object& bundle, std::string_view key) {
     const bj::array* tree = treeOf(bundle);
-    std::string parent;
-    if (tree) findWithParent(*tree, key, "", &parent);
-    return parent;
+    const bj::object* parent = nullptr;
+    if (tree) findWithParent(*tree, key, nullptr, &parent);
+    return keyOf(parent);
 }
 
 bool removeNode(bj::array& list, std::string_view key) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         bj::object* record = list[i].if_object();
         if (!record) continue;
-        if (nodeKey(*record) == key) {
+        if (hasKey(*record, key)) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
@@ -131,7 +143,7 @@ std::optional<WorldPoint> worldOriginOf(const bj::array& list, std::string_view 
         const bj::object* record = entry.if_object();
         if (!record) continue;
         const WorldPoint position{origin.x + coordinateOf(*record, "x"), origin.y + coordinateOf(*record, "y")};
-        if (nodeKey(*record) == key) return position;
+        if (hasKey(*record, key)) return position;
         const bj::array* children = childrenOf(*record);
         if (!children) continue;
         if (auto found = worldOriginOf(*children, key, position)) return found;

@@ -19,6 +19,8 @@ namespace quorvel::io {
 // The record's "namespace" and "id" in their text forms joined by "::"; a
 // record without "namespace" has a key starting with "null::".
 std::string nodeKey(const boost::json::object& record);
+// Whether nodeKey(record) is `key`, without building it where it can.
+bool hasKey(const boost::json::object& record, std::string_view key);
 
 // The bundle's "tree" when it is a list, else none (an absent tree is empty).
 const boost::json::array* treeOf(const boost::json::object& bundle);

@@ -189,10 +189,14 @@ private:
             appendQuoted(*out, text);
             return;
         }
-        escapedOnce_.clear();
-        appendEscaped(escapedOnce_, text);
         *out += "\\\"";
-        appendEscaped(*out, escapedOnce_);
+        if (escapedLength(text) == text.size()) {
+            out->append(text);  // most keys and texts: nothing to escape twice
+        } else {
+            escapedOnce_.clear();
+            appendEscaped(escapedOnce_, text);
+            appendEscaped(*out, escapedOnce_);
+        }
         *out += "\\\"";
     }
 
@@ -210,8 +214,10 @@ std::optional<std::string> compactObjectWithout(std::string_view text, std::stri
                                                 CompactForm form) {
     std::string out;
     // Dropping blanks and a key only shrinks the text (a rare number written
-    // longer aside), so its own length, escaped as needed, is room enough.
-    out.reserve(form == CompactForm::plain ? text.size() : escapedLength(text));
+    // longer aside), so its own length is room enough; escaped, its quotes
+    // double, and a quarter more is room for a text dense with them. Room
+    // reserved and never written costs no memory.
+    out.reserve(form == CompactForm::plain ? text.size() : text.size() + text.size() / 4);
     bj::basic_parser<CompactWriter> parser(parseOptions());
     parser.handler().out = &out;
     parser.handler().droppedKey = droppedKey;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel::json {
 namespace {
@@ -22,6 +23,29 @@ constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
 }();
 
 bool needsEscape(unsigned char c) { return kExtraBytes[c] != 0; }
+
+// Whether any byte of the word is below 0x20, a quote or a backslash: the
+// usual bit tricks for "some byte is less than n" and "some byte is zero",
+// exact as to whether there is one.
+bool wordNeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    const std::uint64_t below20 = (word - 0x20 * kOnes) & ~word & kHighs;
+    return below20 | hasZero(word ^ ('"' * kOnes)) | hasZero(word ^ ('\\' * kOnes));
+}
+
+// Where the next byte that needs an escape is, from `at` on; the size when
+// there is none. Eight bytes at a time: most text needs no escape at all.
+std::size_t nextEscape(std::string_view text, std::size_t at) {
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (wordNeedsEscape(word)) break;
+    }
+    while (at < text.size() && !needsEscape(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
 
 // Writes the escape of `c` at `at`; returns the end of what it wrote.
 char* writeEscape(char* at, unsigned char c) {
@@ -132,7 +156,8 @@ void appendReal(std::string& out, double value) {
 
 std::size_t escapedLength(std::string_view text) {
     std::size_t length = text.size();
-    for (const char c : text) length += kExtraBytes[static_cast<unsigned char>(c)];
+    for (std::size_t at = nextEscape(text, 0); at < text.size(); at = nextEscape(text, at + 1))
+        length += kExtraBytes[static_cast<unsigned char>(text[at])];
     return length;
 }
 
@@ -154,16 +179,14 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
     const std::size_t start = out.size();
     out.resize(start + length);
-    char* at = out.data() + start;
+    char* cursor = out.data() + start;
     std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(c)) continue;
-        at = std::copy(text.data() + runStart, text.data() + i, at);
-        at = writeEscape(at, c);
-        runStart = i + 1;
+    for (std::size_t at = nextEscape(text, 0); at < text.size(); at = nextEscape(text, runStart)) {
+        cursor = std::copy(text.data() + runStart, text.data() + at, cursor);
+        cursor = writeEscape(cursor, static_cast<unsigned char>(text[at]));
+        runStart = at + 1;
     }
-    std::copy(text.data() + runStart, text.data() + text.size(), at);
+    std::copy(text.data() + runStart, text.data() + text.size(), cursor);
 }
 
 void appendJson(std::string& out, const bj::value& value) { Writer(out, 0).write(value); }

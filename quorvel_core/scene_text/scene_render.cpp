@@ -6,6 +6,8 @@
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/lower_case.hpp"
 
+#include <utility>
+
 namespace quorvel::scene_text {
 namespace {
 
@@ -59,13 +61,27 @@ const bj::array* edgesOf(const bj::object& bundle) {
 
 }  // namespace
 
-std::string renderScene(const bj::object& bundle, const SceneSelection& selection) {
+namespace {
+
+std::pair<SceneLines, SceneLines> sceneLines(const bj::object& bundle, const SceneSelection& selection) {
     const bj::array* tree = io::treeOf(bundle);
-    const SceneLines nodes = tree ? nodeLines(*tree, selection) : SceneLines{};
+    SceneLines nodes = tree ? nodeLines(*tree, selection) : SceneLines{};
     const bool filtered = !selection.typeId.empty() || !selection.query.empty();
     const bj::array* edges = edgesOf(bundle);
-    const SceneLines shownEdges = edges && !filtered ? edgeLines(*edges, selection.limit) : SceneLines{};
-    return sceneText(nodes, shownEdges);
+    SceneLines shownEdges = edges && !filtered ? edgeLines(*edges, selection.limit) : SceneLines{};
+    return {std::move(nodes), std::move(shownEdges)};
+}
+
+}  // namespace
+
+std::string renderScene(const bj::object& bundle, const SceneSelection& selection) {
+    const auto [nodes, edges] = sceneLines(bundle, selection);
+    return sceneText(nodes, edges);
+}
+
+std::vector<std::string> renderScenePieces(const bj::object& bundle, const SceneSelection& selection) {
+    auto [nodes, edges] = sceneLines(bundle, selection);
+    return scenePieces(std::move(nodes), std::move(edges));
 }
 
 }  // namespace quorvel::scene_text

@@ -3,6 +3,7 @@
 #include <boost/json/object.hpp>
 
 #include <string>
+#include <vector>
 
 namespace quorvel::scene_text {
 
@@ -16,5 +17,7 @@ struct SceneSelection {
 // The scene text of a bundle: nodes in pre-order, then edges in stored order.
 // With a type or query filter no edges are shown.
 std::string renderScene(const boost::json::object& bundle, const SceneSelection& selection);
+// The same in the pieces of scenePieces.
+std::vector<std::string> renderScenePieces(const boost::json::object& bundle, const SceneSelection& selection);
 
 }  // namespace quorvel::scene_text

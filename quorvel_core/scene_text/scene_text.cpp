@@ -156,13 +156,30 @@ void SceneLines::add(std::string_view line) {
     ++count;
 }
 
-std::string sceneText(const SceneLines& nodes, const SceneLines& edges) {
+namespace {
+
+std::string countsLine(const SceneLines& nodes, const SceneLines& edges) {
     std::string text = "узлов: " + std::to_string(nodes.count);
     if (edges.count > 0) text += ", рёбер: " + std::to_string(edges.count);
+    return text;
+}
+
+}  // namespace
+
+std::string sceneText(const SceneLines& nodes, const SceneLines& edges) {
+    std::string text = countsLine(nodes, edges);
     text.reserve(text.size() + nodes.text.size() + edges.text.size());
     text += nodes.text;
     text += edges.text;
     return text;
+}
+
+std::vector<std::string> scenePieces(SceneLines nodes, SceneLines edges) {
+    std::vector<std::string> pieces;
+    pieces.push_back(countsLine(nodes, edges));
+    pieces.push_back(std::move(nodes.text));
+    pieces.push_back(std::move(edges.text));
+    return pieces;
 }
 
 }  // namespace quorvel::scene_text

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::scene_text {
 
@@ -35,5 +36,8 @@ struct SceneLines {
 // The counts line ("узлов: N", with ", рёбер: M" only when there is an edge
 // line), then the node lines, then the edge lines; no line feed at the end.
 std::string sceneText(const SceneLines& nodes, const SceneLines& edges);
+// The same in those three pieces, which read as the text when joined: a
+// large scene need not be copied to put its counts in front.
+std::vector<std::string> scenePieces(SceneLines nodes, SceneLines edges);
 
 }  // namespace quorvel::scene_text

@@ -62,7 +62,11 @@ bj::object fetchedBundle(const Settings& settings, const std::string& ws) {
         TokenSource tokens = tokenSourceFor(address.origin, settings);
         QuorvelApi api(address.origin, tokens);
         BundleAccess access(api);
-        auto fetch = [&]() -> asio::awaitable<void> { bundle = co_await access.bundle(ws); };
+        auto fetch = [&]() -> asio::awaitable<void> {
+            const FetchedBundle fetched = co_await access.bundle(ws);
+            // Copied out of its arena, which goes with `fetched`.
+            bundle.emplace(fetched.tree, boost::json::storage_ptr());
+        };
         asio::co_spawn(io, fetch(), [&](std::exception_ptr error) { failure = error; });
         io.run();
     } catch (...) {

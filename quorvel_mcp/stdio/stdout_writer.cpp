@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace asio = boost::asio;
 namespace {
 
 enum class Written { whole, blocked, failed };
+
+constexpr int kPipeSize = 1 << 20;
 
 // The pieces of `line` after its first `skip` bytes.
 std::size_t piecesAfter(const OutputLine& line, std::size_t skip, std::array<iovec, 3>& pieces) {
@@ -46,6 +49,11 @@ struct StdoutWriter::Sink {
         if (!ec) descriptor.non_blocking(true, ec);
         asynchronous = !ec;
         if (!asynchronous && descriptor.is_open()) ::close(descriptor.release());
+        // A large answer crosses a pipe in as many pieces, and as many waits
+        // for the reader, as the pipe's size divides it into: ask for more
+        // room than the 64 KiB pipes start with (as much as the system lets
+        // anyone have; refused is fine).
+        if (asynchronous) ::fcntl(fd(), F_SETPIPE_SZ, kPipeSize);
     }
 
     int fd() { return asynchronous ? descriptor.native_handle() : STDOUT_FILENO; }

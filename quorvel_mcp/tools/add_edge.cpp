@@ -12,9 +12,10 @@ namespace {
 namespace bj = boost::json;
 
 // An edge between two nodes of the tree; yields its key.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     // Only nodes of the tree can be ends; an edge never ends at an edge.
     for (const std::string_view end : {"start", "end"}) {
         requireNode(bundle, args::named(arguments, end));

@@ -44,9 +44,10 @@ void placeUnder(const bj::object& bundle, const std::string& parentKey, const bj
 }
 
 // A card or a shape, at the top level or under a group or card; yields its key.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     bj::object record = newNodeRecord(arguments);
     const std::string parentKey = args::text(arguments, "parent");
     if (!parentKey.empty()) placeUnder(bundle, parentKey, arguments, record);

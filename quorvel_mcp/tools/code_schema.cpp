@@ -99,7 +99,7 @@ std::string summary(const bj::object& outline, const std::string& groupNamespace
 // Draws the outline of an agent's source folder as one group of file and
 // class cards, replacing the group of an earlier run for the same folder.
 // The whole bundle is written once, at the end; a failure before writes nothing.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const PictureRequest request = readRequest(arguments);
     const std::string outlinePath =
         api_paths::outline(request.ws, request.agent, request.mount, request.path, request.lang);
@@ -107,7 +107,8 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
     bj::object outline = outlineOf(answer);
     if (request.lang != kDefaultLang) outline["lang"] = request.lang;
 
-    const bj::object current = co_await context.bundles.bundle(request.ws);
+    const FetchedBundle fetchedFirst = co_await context.bundles.bundle(request.ws);
+    const bj::object& current = fetchedFirst.tree;
     const std::string groupNamespace = io::seedNamespace(
         request.seed(), [&current](std::string_view candidate) { return namespaceInUse(current, candidate); });
     bj::object code = types::codeGraphBundle(outline, "agent:" + request.seed());
@@ -115,9 +116,9 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
 
     // Fetched again so that what changed in the workspace meanwhile survives;
     // nothing below waits until the write.
-    bj::object fresh = co_await context.bundles.bundle(request.ws);
-    placeCodePicture(fresh, std::move(picture), groupNamespace);
-    co_await context.bundles.post(request.ws, std::move(fresh));
+    FetchedBundle fetched = co_await context.bundles.bundle(request.ws);
+    placeCodePicture(fetched.tree, std::move(picture), groupNamespace);
+    co_await context.bundles.post(request.ws, std::move(fetched.tree));
     co_return summary(outline, groupNamespace);
 }
 

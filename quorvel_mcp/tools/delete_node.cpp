@@ -11,10 +11,11 @@ namespace {
 namespace bj = boost::json;
 
 // A node with everything below it and its edges; yields "удалён " + key.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     requireNode(bundle, key);
     // The patch drops the subtree and the edges that touch it. A whole write
     // also drops edges that pointed at missing nodes before; they would only

@@ -9,7 +9,7 @@ namespace {
 
 namespace bj = boost::json;
 
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string key = args::named(arguments, "key");
     const std::string ws = args::named(arguments, "ws");
     co_return co_await nodeRecordText(context, ws, key);
@@ -19,7 +19,8 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
 
 boost::asio::awaitable<std::string> nodeRecordText(ToolContext& context, const std::string& ws,
                                                    const std::string& key) {
-    bj::object bundle = co_await context.bundles.bundle(ws);
+    FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    bj::object& bundle = fetched.tree;
     // The bundle is this call's own, so the record is moved out, not copied.
     co_return json::toPrettyJson(scene_text::maskSecrets(std::move(requireNode(bundle, key))));
 }

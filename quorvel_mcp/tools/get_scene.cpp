@@ -17,7 +17,7 @@ double limitOf(const bj::object& arguments) {
     return limit ? std::trunc(*limit) : kDefaultLimit;
 }
 
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     scene_text::SceneSelection selection{
         .typeId = args::text(arguments, "typeId"),
@@ -29,10 +29,11 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
 
 }  // namespace
 
-boost::asio::awaitable<std::string> sceneText(ToolContext& context, const std::string& ws,
-                                              scene_text::SceneSelection selection) {
-    const bj::object bundle = co_await context.bundles.bundle(ws);
-    co_return scene_text::renderScene(bundle, selection);
+boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
+                                           scene_text::SceneSelection selection) {
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
+    co_return ToolText(scene_text::renderScenePieces(bundle, selection));
 }
 
 McpTool getScene() {

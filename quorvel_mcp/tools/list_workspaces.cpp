@@ -21,7 +21,7 @@ std::string workspaceLine(const bj::object& workspace) {
 }
 
 // The workspaces the canvas API lists, one per line.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object&) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object&) {
     const std::string path = api_paths::workspaceList();
     const ApiResponse answer = co_await context.api.call(std::string_view("GET"), path);
     if (answer.status != 200 || !answer.body || !answer.body->is_array())

@@ -21,7 +21,7 @@ std::string ownText(const bj::object& node, const bj::object& values) {
     return textFormOrEmpty(values.if_contains("text"));
 }
 
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string key = args::named(arguments, "key");
     const std::string ws = args::named(arguments, "ws");
     const std::string field = args::text(arguments, "field");
@@ -32,7 +32,8 @@ boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& 
 
 boost::asio::awaitable<std::string> nodeOwnText(ToolContext& context, const std::string& ws, const std::string& key,
                                                 const std::string& field) {
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     const bj::object& node = requireNode(bundle, key);
     static const bj::object noValues;
     const bj::value* values = node.if_contains("values");

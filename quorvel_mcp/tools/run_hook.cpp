@@ -15,7 +15,7 @@ std::string idOf(const std::string& key) {
 }
 
 // Starts a flow through its webhook; yields the hook's answer as compact JSON.
-boost::asio::awaitable<std::string> run(ToolContext& context, const boost::json::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const boost::json::object& arguments) {
     const std::string path = api_paths::hook(args::named(arguments, "ws"), idOf(args::named(arguments, "key")),
                                              args::named(arguments, "token"));
     const ApiResponse answer = co_await context.api.call(std::string_view("POST"), path);

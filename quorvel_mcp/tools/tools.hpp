@@ -22,9 +22,9 @@ McpTool addEdge();
 McpTool runHook();
 McpTool codeSchema();
 
-// The scene text of a workspace (get_scene).
-boost::asio::awaitable<std::string> sceneText(ToolContext& context, const std::string& ws,
-                                              scene_text::SceneSelection selection);
+// The scene text of a workspace (get_scene), in its pieces.
+boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
+                                           scene_text::SceneSelection selection);
 // One node record with its subtree, secrets hidden, as indented JSON (get_node).
 boost::asio::awaitable<std::string> nodeRecordText(ToolContext& context, const std::string& ws,
                                                    const std::string& key);

@@ -38,10 +38,11 @@ private:
 };
 
 // The node types a workspace knows: the built-in ones and its own.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     // Fetched even though only its types are read: an unknown workspace is an error.
     const std::string ws = args::named(arguments, "ws");
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     TypeNames names;
     for (const bj::value& seed : quorvel::types::seedTypes()) {
         const bj::object& document = seed.as_object();

@@ -47,10 +47,11 @@ void moveTo(bj::object& node, const bj::array& tree, std::string_view key, const
 }
 
 // Values merged, name, text, size and position changed; yields "ок: " + key.
-boost::asio::awaitable<std::string> run(ToolContext& context, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const bj::object bundle = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const bj::object& bundle = fetched.tree;
     bj::object updated = requireNode(bundle, key);
     mergeValues(updated, arguments);
     copyTexts(updated, arguments);

@@ -30,11 +30,14 @@ bj::object bundleOf(const std::string& ws, ApiResponse& answer) {
 
 }  // namespace
 
-boost::asio::awaitable<bj::object> BundleAccess::bundle(const std::string& ws) {
+boost::asio::awaitable<FetchedBundle> BundleAccess::bundle(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
-    ApiResponse answer = co_await api_.call(std::string_view("GET"), path);
-    co_return bundleOf(ws, answer);
+    auto arena = std::make_unique<bj::monotonic_resource>();
+    ApiResponse answer = co_await api_.call(std::string_view("GET"), path, nullptr, arena.get());
+    // Constructed, not assigned: assigning would copy the tree out of its arena.
+    bj::object tree = bundleOf(ws, answer);
+    co_return FetchedBundle{std::move(arena), std::move(tree)};
 }
 
 boost::asio::awaitable<std::string> BundleAccess::escapedBundleText(const std::string& ws) {
@@ -60,7 +63,8 @@ boost::asio::awaitable<void> BundleAccess::patch(const std::string& ws, const bj
     if (answer.status == 200) co_return;
     if (!patchRefused(answer.status)) throw McpError("запись " + ws + ": " + describeAnswer(answer));
 
-    bj::value fresh = co_await bundle(ws);
+    FetchedBundle fetched = co_await bundle(ws);
+    bj::value fresh(std::move(fetched.tree));
     try {
         io::applyPatch(fresh, body);
     } catch (const io::PatchRejected& rejected) {

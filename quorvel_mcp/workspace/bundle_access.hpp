@@ -3,11 +3,22 @@
 #include "quorvel_mcp/quorvel_api.hpp"
 
 #include <boost/asio/awaitable.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 
+#include <memory>
 #include <string>
 
 namespace quorvel::mcp {
+
+// A bundle fetched for one call, read into an arena of its own: the tree of
+// a large workspace is many values, and the arena frees them all at once
+// instead of one by one. A value copied out of the tree stays in the arena,
+// so nothing taken from it may outlive the FetchedBundle.
+struct FetchedBundle {
+    std::unique_ptr<boost::json::monotonic_resource> arena;  // first, so that it goes last
+    boost::json::object tree;
+};
 
 // Whole workspace bundles from and to the canvas API. A tool fetches the
 // bundle once, edits it in memory and sends the change as a patch.
@@ -16,7 +27,7 @@ public:
     explicit BundleAccess(QuorvelApi& api) : api_(api) {}
 
     // The bundle without its embedded assets; McpError when it cannot be had.
-    boost::asio::awaitable<boost::json::object> bundle(const std::string& ws);
+    boost::asio::awaitable<FetchedBundle> bundle(const std::string& ws);
 
     // The same bundle as compact JSON text, escaped as the content of a JSON
     // string, for an answer that carries it as one. Made straight from the

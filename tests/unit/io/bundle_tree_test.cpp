@@ -55,6 +55,20 @@ TEST(BundleTree, FindAndParentTakeTheFirstMatchInPreOrder) {
     EXPECT_EQ(bundle.at("tree").at(0).at("children").at(0).at("x").as_int64(), 5);
 }
 
+// The comparison agrees with the key as nodeKey writes it, whatever the
+// parts are.
+TEST(BundleTree, HasKeyMatchesExactlyTheWrittenKey) {
+    const char* records[] = {
+        R"({"namespace": "g", "id": "c1"})", R"({"namespace": "g::h", "id": "c1"})", R"({"namespace": "", "id": ""})",
+        R"({"id": "c1"})",                   R"({"namespace": "g", "id": 7})",       R"({"namespace": "g", "id": 7.5})",
+    };
+    const char* keys[] = {"g::c1", "g::h::c1", "::", "null::c1", "g::7", "g::7.5", "g:c1", "g::c", "g::c1 ", ""};
+    for (const char* text : records) {
+        const bj::object record = quorvel::json::parseJson(text).as_object();
+        for (const char* key : keys) EXPECT_EQ(hasKey(record, key), nodeKey(record) == key) << text << " " << key;
+    }
+}
+
 TEST(BundleTree, AbsentOrMalformedTreeIsEmpty) {
     for (const char* text : {R"({})", R"({"tree": null})", R"({"tree": {"a": 1}})"}) {
         const bj::object bundle = quorvel::json::parseJson(text).as_object();

@@ -98,12 +98,13 @@ TEST(JsonWrite, CompactFormTable) {
     for (const auto& c : cases) EXPECT_EQ(qj::toJson(qj::parseJson(c.in)), c.out) << c.in;
 }
 
-// Every ASCII byte, alone and between runs of plain text: the escape reads
-// back as the byte, and the measured length is the written one.
+// Every ASCII byte among plain text: the escape reads back as the byte, and
+// the measured length is the written one.
 TEST(JsonWrite, EscapesEveryControlCharacterAndMeasuresIt) {
     for (int c = 0; c < 0x80; ++c) {
         const std::string byte(1, static_cast<char>(c));
-        for (const std::string& text : {byte, "ab" + byte + "Пя" + byte}) {
+        // Alone, inside a word of eight bytes, and past whole words of plain text.
+        for (const std::string& text : {byte, "ab" + byte + "Пя" + byte, "Привет, м" + byte + "ир. " + byte}) {
             std::string escaped = "x";
             qj::appendEscaped(escaped, text);
             EXPECT_EQ(escaped.size(), 1 + qj::escapedLength(text)) << c;

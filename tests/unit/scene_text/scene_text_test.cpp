@@ -171,3 +171,13 @@ TEST(SceneText, CountsLeadAndEdgeCountOnlyWithEdges) {
     EXPECT_EQ(sceneText(linesOf({"n1"}), linesOf({"e1", "e2"})), "узлов: 1, рёбер: 2\nn1\ne1\ne2");
     EXPECT_EQ(sceneText(linesOf({}), linesOf({"e1"})), "узлов: 0, рёбер: 1\ne1");
 }
+
+TEST(SceneText, PiecesJoinToTheText) {
+    const std::pair<SceneLines, SceneLines> cases[] = {{linesOf({}), linesOf({})},
+                                                       {linesOf({"n1"}), linesOf({"e1", "e2"})}};
+    for (const auto& [nodes, edges] : cases) {
+        std::string joined;
+        for (const std::string& piece : scenePieces(nodes, edges)) joined += piece;
+        EXPECT_EQ(joined, sceneText(nodes, edges));
+    }
+}
