@@ -12,15 +12,16 @@ For every size N, on a running quorvel_canvas_dev (no tokens):
     floor = median GET + median parse;
  3. the PATCH bodies that update_node and add_edge send, posted bare to
     /workspaces/bench<N>/patch;
- 4. a fresh quorvel_mcp (one untimed get_node first), timing sequential
-    calls from writing the request line to reading its answer line:
+ 4. for each kind of call a fresh quorvel_mcp (one untimed call of that
+    kind first), timing sequential calls from writing the request line to
+    reading its answer line:
       get_scene                {ws}                  default limit
       get_scene limit 100000   {ws, limit: 100000}
       get_node                 {ws, key: global::c<N/2>}
       resources/read bundle    quorvel://bench<N>/bundle
       update_node              {ws, key, values: {n: -1}}
       add_edge                 {ws, start, end, role: data}
-    and its peak RSS (VmHWM) after them.
+    and that process's peak RSS (VmHWM) after them.
 
 update_node sets the same value on every call, so every call after the
 first rewrites the same content, and the driver checks after them that the
@@ -54,6 +55,7 @@ GOAL_FLOOR_RATIOS = {"get_scene": 1.2, "get_scene_all": 2.0, "get_node": 1.2, "b
 GOAL_RSS_RATIO = 3.0
 GOAL_OWN_SHARE = 0.10
 
+KINDS = ["get_scene", "get_scene_all", "get_node", "bundle", "update_node", "add_edge"]
 CALL_LABELS = [
     ("get_scene", "get_scene"),
     ("get_scene_all", "get_scene limit 100000"),
@@ -181,36 +183,44 @@ class SizeRun:
         return {"update_node": median_ms(updates), "add_edge": median_ms(edges)}
 
     def tool_calls(self):
+        """Each kind of call in a fresh quorvel_mcp: one untimed call of the
+        kind first, then the timed ones; the process's peak RSS then holds
+        what that kind of call needs, and nothing left over from another."""
         ws, n, middle = self.ws, self.n, "global::c%d" % (self.n // 2)
         env = server_environment(self.args.url)
         stderr_log = os.path.join(self.args.work, "mcp.err")
-        with McpProcess([self.args.mcp], env, self.args.timeout, stderr_log) as mcp:
-            mcp.initialize()
-            idle_rss = mcp.peak_rss_bytes()
-            mcp.call_tool("get_node", {"ws": ws, "key": middle})
-            calls = {
-                "get_scene": lambda k: mcp.call_tool("get_scene", {"ws": ws}),
-                "get_scene_all": lambda k: mcp.call_tool("get_scene", {"ws": ws, "limit": 100000}),
-                "get_node": lambda k: mcp.call_tool("get_node", {"ws": ws, "key": middle}),
-                "bundle": lambda k: mcp.request("resources/read", {"uri": "quorvel://%s/bundle" % ws}),
-                "update_node": lambda k: mcp.call_tool("update_node", {"ws": ws, "key": middle,
-                                                                       "values": {"n": UPDATED_VALUE}}),
-                "add_edge": lambda k: mcp.call_tool("add_edge", {"ws": ws, "start": "global::c%d" % (k % n),
-                                                                 "end": "global::c%d" % ((k + 1) % n),
-                                                                 "role": "data"}),
-            }
-            medians = {}
-            for kind, call in calls.items():
+        medians, peaks, idle_rss = {}, {}, 0
+        for kind in KINDS:
+            with McpProcess([self.args.mcp], env, self.args.timeout, stderr_log) as mcp:
+                mcp.initialize()
+                idle_rss = max(idle_rss, mcp.peak_rss_bytes())
+                call = self.call_of(mcp, kind, ws, n, middle)
                 seconds = []
-                for k in range(self.calls):
+                for k in range(self.calls + 1):
                     elapsed, result, _ = call(k)
-                    seconds.append(elapsed)
+                    if k > 0:
+                        seconds.append(elapsed)
                     if kind == "add_edge":
                         self.undo_edge(result["content"][0]["text"])
                 if kind == "update_node":
                     self.keep_updated_state()
                 medians[kind] = median_ms(seconds)
-            return medians, {"idle": idle_rss, "peak": mcp.peak_rss_bytes()}
+                peaks[kind] = mcp.peak_rss_bytes()
+        return medians, {"idle": idle_rss, "peak": peaks}
+
+    @staticmethod
+    def call_of(mcp, kind, ws, n, middle):
+        return {
+            "get_scene": lambda k: mcp.call_tool("get_scene", {"ws": ws}),
+            "get_scene_all": lambda k: mcp.call_tool("get_scene", {"ws": ws, "limit": 100000}),
+            "get_node": lambda k: mcp.call_tool("get_node", {"ws": ws, "key": middle}),
+            "bundle": lambda k: mcp.request("resources/read", {"uri": "quorvel://%s/bundle" % ws}),
+            "update_node": lambda k: mcp.call_tool("update_node", {"ws": ws, "key": middle,
+                                                                   "values": {"n": UPDATED_VALUE}}),
+            "add_edge": lambda k: mcp.call_tool("add_edge", {"ws": ws, "start": "global::c%d" % (k % n),
+                                                             "end": "global::c%d" % ((k + 1) % n),
+                                                             "role": "data"}),
+        }[kind]
 
     def run(self):
         row = {"n": self.n, "calls": self.calls}
@@ -222,22 +232,27 @@ class SizeRun:
 
 
 def report(rows, calls_text):
-    memory = []
+    floors = []
     for row in rows:
-        ratio = row["rss"]["peak"] / row["bundle_bytes"]
-        memory.append([count(row["n"]), megabytes(row["bundle_bytes"]), ms(row["get_ms"]), ms(row["parse_ms"]),
-                       ms(row["floor_ms"]), megabytes(row["rss"]["idle"]), megabytes(row["rss"]["peak"]),
-                       times(ratio), verdict(ratio < GOAL_RSS_RATIO)])
+        floors.append([count(row["n"]), megabytes(row["bundle_bytes"]), ms(row["get_ms"]), ms(row["parse_ms"]),
+                       ms(row["floor_ms"]), megabytes(row["rss"]["idle"])])
     head_sizes = []
     for row in rows:
         head_sizes += ["N=" + count(row["n"]), "× floor"]
     calls = [["floor: GET + parse"] + sum([[ms(row["floor_ms"]), ""] for row in rows], []) + [""]]
+    memory = []
     for kind, label in CALL_LABELS:
         cells = [label]
         for row in rows:
             cells += [ms(row["call_ms"][kind]), times(row["call_ms"][kind] / row["floor_ms"])]
         cells.append(floor_goal(kind, rows))
         calls.append(cells)
+        ratios = [row["rss"]["peak"][kind] / row["bundle_bytes"] for row in rows]
+        memory.append([label] + sum([[megabytes(row["rss"]["peak"][kind]), times(ratio)]
+                                     for row, ratio in zip(rows, ratios)], [])
+                      + [verdict(ratios[-1] < GOAL_RSS_RATIO)])
+    memory_head = ["call"] + sum([["N=" + count(row["n"]), "× bundle"] for row in rows], [])
+    memory_head.append("goal < %g× at N=%s" % (GOAL_RSS_RATIO, count(rows[-1]["n"])))
     edits = []
     for row in rows:
         for kind in ("update_node", "add_edge"):
@@ -255,11 +270,14 @@ def report(rows, calls_text):
         "",
         table(["call"] + head_sizes + ["goal"], calls),
         "",
-        "Floor and memory (peak RSS = VmHWM of that size's fresh `quorvel_mcp` after all its calls; "
-        "at start = after `initialize`):",
+        "Floor, and the RSS of a fresh `quorvel_mcp` after `initialize`:",
         "",
-        table(["N", "bundle", "GET", "parse", "floor", "RSS at start", "peak RSS", "peak RSS / bundle",
-               "goal < %g×" % GOAL_RSS_RATIO], memory),
+        table(["N", "bundle", "GET", "parse", "floor", "RSS at start"], floors),
+        "",
+        "Peak RSS per kind of call: VmHWM of the fresh `quorvel_mcp` that made that kind's calls and no other, "
+        "against the bundle's size:",
+        "",
+        table(memory_head, memory),
         "",
         "Edit tools: own work = call − (GET + parse + the same PATCH sent bare):",
         "",
