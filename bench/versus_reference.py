@@ -16,7 +16,8 @@ Then bench_mcp_pipe_client times, for each server in the same run:
 
 The protocol series also runs against bench_echo_server, which answers
 each line at once without parsing it: the floor that pipes and process
-switches set for any stdio server.
+switches set for any stdio server. Protocol series run on one CPU (taskset)
+when it can be had.
 
 Prints Markdown tables on stdout; any failed step raises.
 
@@ -25,6 +26,7 @@ Prints Markdown tables on stdout; any failed step raises.
 import argparse
 import json
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -64,6 +66,18 @@ def check_same_tools(ours, reference):
                                % (mine["name"], json.dumps(mine["inputSchema"]), json.dumps(theirs["inputSchema"])))
 
 
+def one_cpu():
+    """The prefix that keeps a protocol run, client and server, on one CPU.
+    Left to the scheduler, a client and a server that wait on each other in
+    turn are sometimes placed on two CPUs, and then every round trip waits
+    for an idle CPU to wake (70-80 µs on the virtual machines measured here,
+    the echo server's as much as anyone's), which hides what the servers
+    themselves cost."""
+    if not shutil.which("taskset"):
+        return []
+    return ["taskset", "-c", str(min(os.sched_getaffinity(0)))]
+
+
 def display(path):
     relative = os.path.relpath(path)
     return path if relative.startswith("..") else relative
@@ -99,16 +113,17 @@ def main():
     client = [display(args.client)]
     protocol_options = ["protocol", "--pings", str(args.pings), "--lists", str(args.lists),
                         "--warmup", str(args.warmup), "--stderr", stderr_log]
+    pinned = one_cpu()
     startup_options = ["startup", "--starts", str(args.starts), "--stderr", stderr_log]
     commands = []
     figures = {}
     for name, server in (("ours", ours), ("reference", reference)):
         for options in (protocol_options, startup_options):
-            command = client + options + ["--"] + server
+            command = (pinned if options is protocol_options else []) + client + options + ["--"] + server
             commands.append(command)
             print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
             figures.setdefault(name, {}).update(run_json(command))
-    command = client + protocol_options + ["--", display(args.echo)]
+    command = pinned + client + protocol_options + ["--", display(args.echo)]
     commands.append(command)
     print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
     figures["echo"] = run_json(command)
