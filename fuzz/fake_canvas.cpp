@@ -21,13 +21,14 @@ FakeCanvasApi::FakeCanvasApi(mcp::TokenSource& tokens, std::map<std::string, bj:
     : QuorvelApi(net::Origin{false, "127.0.0.1", "0"}, tokens), workspaces_(std::move(workspaces)) {}
 
 boost::asio::awaitable<mcp::ApiResponse> FakeCanvasApi::call(std::string_view method, std::string path,
-                                                           const bj::value* body, bj::monotonic_resource* arena) {
+                                                           const bj::value* body, const mcp::TreeOptions* tree) {
     mcp::ApiResponse result = answer(method, path, body);
-    if (arena && result.body) {
-        bj::value inArena(*result.body, bj::storage_ptr(arena));
-        result.body.reset();
-        result.body.emplace(std::move(inArena));
-    }
+    if (!tree || !result.body) co_return result;
+    bj::value built(*result.body, tree->arena ? bj::storage_ptr(tree->arena) : bj::storage_ptr());
+    if (built.is_object())
+        for (const std::string& key : tree->droppedKeys) built.get_object().stable_erase(key);
+    result.body.reset();
+    result.body.emplace(std::move(built));
     co_return result;
 }
 

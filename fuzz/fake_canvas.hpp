@@ -18,7 +18,7 @@ public:
 
     boost::asio::awaitable<mcp::ApiResponse> call(std::string_view method, std::string path,
                                                 const boost::json::value* body,
-                                                boost::json::monotonic_resource* arena) override;
+                                                const mcp::TreeOptions* tree) override;
     boost::asio::awaitable<net::HttpResponse> getRaw(std::string path) override;
 
 private:

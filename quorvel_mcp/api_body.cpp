@@ -40,7 +40,9 @@ std::size_t wholeLetters(std::string_view text) {
 
 void ApiBodyDecoder::begin(int, std::string_view contentType, std::optional<std::uint64_t> contentLength) {
     // A storage that does not own its arena frees nothing value by value.
-    reader_.emplace(arena_ ? bj::storage_ptr(arena_) : bj::make_shared_resource<bj::monotonic_resource>());
+    bj::storage_ptr storage = options_.arena ? bj::storage_ptr(options_.arena)
+                                             : bj::make_shared_resource<bj::monotonic_resource>();
+    reader_.emplace(std::move(storage), options_.droppedKeys);
     text_.clear();
     received_ = 0;
     streaming_ = labelledJson(contentType);

@@ -9,8 +9,19 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel::mcp {
+
+// How the tree of an answer's body is made.
+struct TreeOptions {
+    // In this arena, which must then outlive the tree and everything taken
+    // from it; without one, in a fresh arena that the tree shares with
+    // whatever is taken from it.
+    boost::json::monotonic_resource* arena = nullptr;
+    // Members of the top-level object that are read past and never built.
+    std::vector<std::string> droppedKeys;
+};
 
 // Turns a canvas API answer's body into JSON while it arrives. A body
 // labelled JSON is parsed piece by piece into an arena of its own, so a
@@ -19,9 +30,8 @@ namespace quorvel::mcp {
 // out not to be JSON, is kept as text, as a JSON string.
 class ApiBodyDecoder : public net::BodySink {
 public:
-    // Parses into `arena` when given; else into a fresh arena per body that
-    // the tree shares, so that it can outlive the decoder.
-    explicit ApiBodyDecoder(boost::json::monotonic_resource* arena = nullptr) : arena_(arena) {}
+    ApiBodyDecoder() = default;
+    explicit ApiBodyDecoder(TreeOptions options) : options_(std::move(options)) {}
 
     // How much of a JSON-labelled body is kept as text in case it breaks.
     static constexpr std::size_t kKeptText = 64 * 1024;
@@ -37,7 +47,7 @@ private:
     bool keepsWholeText() const { return !streaming_ || text_.size() == received_; }
     boost::json::value textValue();
 
-    boost::json::monotonic_resource* arena_;
+    TreeOptions options_;
     bool streaming_ = false;
     std::optional<json::JsonStreamReader> reader_;
     std::string text_;

@@ -29,12 +29,14 @@ QuorvelApi::QuorvelApi(net::Origin origin, TokenSource& tokens, net::HttpLimits 
     : origin_(std::move(origin)), tokens_(tokens), limits_(limits) {}
 
 boost::asio::awaitable<ApiResponse> QuorvelApi::call(std::string_view method, std::string path, const bj::value* body,
-                                                     bj::monotonic_resource* arena) {
+                                                     const TreeOptions* tree) {
     std::optional<std::string> encoded;
     if (body) encoded = json::toJson(*body);
     const std::string* payload = encoded ? &*encoded : nullptr;
 
-    ApiBodyDecoder decoder(arena);
+    TreeOptions options;
+    if (tree) options = *tree;
+    ApiBodyDecoder decoder(std::move(options));
     const net::HttpResponse head = co_await send(method, path, payload, decoder);
     auto decoded = decoder.finish();
     co_return ApiResponse{head.status, std::move(decoded)};

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "quorvel_mcp/api_body.hpp"
 #include "quorvel_mcp/net/http_client.hpp"
 #include "quorvel_mcp/token_source.hpp"
 
 #include <boost/asio/awaitable.hpp>
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 #include <optional>
@@ -31,13 +31,11 @@ public:
     virtual ~QuorvelApi() = default;
 
     // Fails only on network or token failures, never because of a status.
-    // The answer's tree is made in `arena` when one is given, which must
-    // then outlive it and everything taken from it; else in an arena of its
-    // own that it shares with whatever is taken from it.
+    // The answer's tree is made as `tree` says, when given.
     // Virtual so that the fuzz targets can answer from memory, without a network.
     virtual boost::asio::awaitable<ApiResponse> call(std::string_view method, std::string path,
                                                    const boost::json::value* body = nullptr,
-                                                   boost::json::monotonic_resource* arena = nullptr);
+                                                   const TreeOptions* tree = nullptr);
 
     // A GET whose answer comes exactly as it came, body as text.
     virtual boost::asio::awaitable<net::HttpResponse> getRaw(std::string path);

@@ -6,7 +6,9 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorvel::json {
 namespace {
@@ -15,35 +17,59 @@ namespace bj = boost::json;
 
 class ExactHandler : public HandlerLimits {
 public:
-
     bj::value_stack stack;
+    // Members of the top-level object that are read past and never built.
+    std::vector<std::string> droppedKeys;
 
     bool on_document_begin(bj::error_code&) { return true; }
     bool on_document_end(bj::error_code&) { return true; }
-    bool on_array_begin(bj::error_code&) { return true; }
-    bool on_array_end(std::size_t n, bj::error_code&) {
-        stack.push_array(n);
+    bool on_array_begin(bj::error_code&) {
+        open();
         return true;
     }
-    bool on_object_begin(bj::error_code&) { return true; }
+    bool on_array_end(std::size_t n, bj::error_code&) {
+        if (close()) stack.push_array(n);
+        return true;
+    }
+    bool on_object_begin(bj::error_code&) {
+        if (depth_ == 0 && skipDepth_ < 0) topIsObject_ = true;
+        open();
+        return true;
+    }
     bool on_object_end(std::size_t n, bj::error_code&) {
-        stack.push_object(n);
+        if (close()) stack.push_object(depth_ == 0 ? n - droppedCount_ : n);
         return true;
     }
     bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) {
-        stack.push_chars(s);
+        if (skipDepth_ < 0) stack.push_chars(s);
         return true;
     }
     bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
-        stack.push_string(s);
+        if (scalar()) stack.push_string(s);
         return true;
     }
     bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) {
-        stack.push_chars(s);
+        if (skipDepth_ >= 0) return true;
+        if (choosesMembers()) {
+            keyParts_.append(s.data(), s.size());
+        } else {
+            stack.push_chars(s);
+        }
         return true;
     }
     bool on_key(bj::string_view s, std::size_t, bj::error_code&) {
-        stack.push_key(s);
+        if (skipDepth_ >= 0) return true;
+        if (!choosesMembers()) {
+            stack.push_key(s);
+            return true;
+        }
+        keyParts_.append(s.data(), s.size());
+        if (std::find(droppedKeys.begin(), droppedKeys.end(), keyParts_) != droppedKeys.end()) {
+            skipDepth_ = 0;
+        } else {
+            stack.push_key(keyParts_);
+        }
+        keyParts_.clear();
         return true;
     }
     bool on_number_part(bj::string_view s, bj::error_code&) {
@@ -52,24 +78,25 @@ public:
     }
     bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
         real_.clear();
-        stack.push_int64(i);
+        if (scalar()) stack.push_int64(i);
         return true;
     }
     bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) {
         real_.clear();
-        stack.push_uint64(u);
+        if (scalar()) stack.push_uint64(u);
         return true;
     }
     bool on_double(double approximate, bj::string_view s, bj::error_code&) {
-        stack.push_double(real_.finish(approximate, s));
+        const double exact = real_.finish(approximate, s);
+        if (scalar()) stack.push_double(exact);
         return true;
     }
     bool on_bool(bool b, bj::error_code&) {
-        stack.push_bool(b);
+        if (scalar()) stack.push_bool(b);
         return true;
     }
     bool on_null(bj::error_code&) {
-        stack.push_null();
+        if (scalar()) stack.push_null();
         return true;
     }
     bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
@@ -77,6 +104,45 @@ public:
 
 private:
     ExactReal real_;
+    std::size_t depth_ = 0;     // open containers that are being built
+    bool topIsObject_ = false;
+    int skipDepth_ = -1;        // open containers inside a dropped member's value; -1 when none is read
+    std::size_t droppedCount_ = 0;
+    std::string keyParts_;      // a top-level key, held until it is whole
+
+    // Whether the next key names a member of the top-level object that may be dropped.
+    bool choosesMembers() const { return depth_ == 1 && topIsObject_ && !droppedKeys.empty(); }
+
+    void open() {
+        if (skipDepth_ >= 0) {
+            ++skipDepth_;
+        } else {
+            ++depth_;
+        }
+    }
+
+    // Whether the container that ends was built (and so goes on the stack).
+    bool close() {
+        if (skipDepth_ < 0) {
+            --depth_;
+            return true;
+        }
+        if (--skipDepth_ == 0) endDroppedMember();
+        return false;
+    }
+
+    // Whether a scalar is built; one that is a dropped member's whole value
+    // ends that member.
+    bool scalar() {
+        if (skipDepth_ < 0) return true;
+        if (skipDepth_ == 0) endDroppedMember();
+        return false;
+    }
+
+    void endDroppedMember() {
+        skipDepth_ = -1;
+        ++droppedCount_;
+    }
 };
 
 std::string describe(const bj::error_code& ec, std::size_t offset) {
@@ -89,8 +155,10 @@ struct JsonStreamReader::Parser {
     bj::basic_parser<ExactHandler> parser{parseOptions()};
 };
 
-JsonStreamReader::JsonStreamReader(bj::storage_ptr storage) : parser_(std::make_unique<Parser>()) {
+JsonStreamReader::JsonStreamReader(bj::storage_ptr storage, std::vector<std::string> droppedKeys)
+    : parser_(std::make_unique<Parser>()) {
     parser_->parser.handler().stack.reset(std::move(storage));
+    parser_->parser.handler().droppedKeys = std::move(droppedKeys);
 }
 
 JsonStreamReader::~JsonStreamReader() = default;

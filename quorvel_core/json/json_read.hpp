@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::json {
 
@@ -29,8 +30,10 @@ bool tryParseJson(std::string_view text, boost::json::value& out);
 // to be held whole beside its parsed form. Same rules as parseJson.
 class JsonStreamReader {
 public:
-    // The parsed values are allocated from `storage`.
-    explicit JsonStreamReader(boost::json::storage_ptr storage = {});
+    // The parsed values are allocated from `storage`. Members of the
+    // top-level object named in `droppedKeys` are read past (and checked)
+    // but never built, so a large part nobody reads costs no memory.
+    explicit JsonStreamReader(boost::json::storage_ptr storage = {}, std::vector<std::string> droppedKeys = {});
     ~JsonStreamReader();
     JsonStreamReader(const JsonStreamReader&) = delete;
     JsonStreamReader& operator=(const JsonStreamReader&) = delete;

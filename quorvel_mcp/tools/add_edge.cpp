@@ -14,7 +14,7 @@ namespace bj = boost::json;
 // An edge between two nodes of the tree; yields its key.
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     // Only nodes of the tree can be ends; an edge never ends at an edge.
     for (const std::string_view end : {"start", "end"}) {

@@ -46,7 +46,7 @@ void placeUnder(const bj::object& bundle, const std::string& parentKey, const bj
 // A card or a shape, at the top level or under a group or card; yields its key.
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     bj::object record = newNodeRecord(arguments);
     const std::string parentKey = args::text(arguments, "parent");

@@ -14,7 +14,7 @@ namespace bj = boost::json;
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     requireNode(bundle, key);
     // The patch drops the subtree and the edges that touch it. A whole write

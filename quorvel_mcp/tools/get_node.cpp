@@ -19,7 +19,7 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
 
 boost::asio::awaitable<std::string> nodeRecordText(ToolContext& context, const std::string& ws,
                                                    const std::string& key) {
-    FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     bj::object& bundle = fetched.tree;
     // The bundle is this call's own, so the record is moved out, not copied.
     co_return json::toPrettyJson(scene_text::maskSecrets(std::move(requireNode(bundle, key))));

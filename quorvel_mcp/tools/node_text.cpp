@@ -32,7 +32,7 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
 
 boost::asio::awaitable<std::string> nodeOwnText(ToolContext& context, const std::string& ws, const std::string& key,
                                                 const std::string& field) {
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     const bj::object& node = requireNode(bundle, key);
     static const bj::object noValues;

@@ -41,7 +41,7 @@ private:
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     // Fetched even though only its types are read: an unknown workspace is an error.
     const std::string ws = args::named(arguments, "ws");
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     TypeNames names;
     for (const bj::value& seed : quorvel::types::seedTypes()) {

@@ -50,7 +50,7 @@ void moveTo(bj::object& node, const bj::array& tree, std::string_view key, const
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
     const std::string key = args::named(arguments, "key");
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
+    const FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     const bj::object& bundle = fetched.tree;
     bj::object updated = requireNode(bundle, key);
     mergeValues(updated, arguments);

@@ -19,6 +19,7 @@ bool patchRefused(int status) { return status == 404 || status == 405 || status 
 
 // Embedded assets are large and no tool reads them.
 constexpr std::string_view kAssets = "assetsB64";
+constexpr std::string_view kEdges = "edges";
 
 bj::object bundleOf(const std::string& ws, ApiResponse& answer) {
     if (answer.status != 200 || !answer.body || !answer.body->is_object())
@@ -30,11 +31,13 @@ bj::object bundleOf(const std::string& ws, ApiResponse& answer) {
 
 }  // namespace
 
-boost::asio::awaitable<FetchedBundle> BundleAccess::bundle(const std::string& ws) {
+boost::asio::awaitable<FetchedBundle> BundleAccess::bundle(const std::string& ws, Parts parts) {
     if (ws.empty()) throw McpError("нужен ws");
     const std::string path = api_paths::workspace(ws);
     auto arena = std::make_unique<bj::monotonic_resource>();
-    ApiResponse answer = co_await api_.call(std::string_view("GET"), path, nullptr, arena.get());
+    TreeOptions options{arena.get(), {std::string(kAssets)}};
+    if (parts == Parts::withoutEdges) options.droppedKeys.emplace_back(kEdges);
+    ApiResponse answer = co_await api_.call(std::string_view("GET"), path, nullptr, &options);
     // Constructed, not assigned: assigning would copy the tree out of its arena.
     bj::object tree = bundleOf(ws, answer);
     co_return FetchedBundle{std::move(arena), std::move(tree)};

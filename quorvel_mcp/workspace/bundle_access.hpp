@@ -26,8 +26,13 @@ class BundleAccess {
 public:
     explicit BundleAccess(QuorvelApi& api) : api_(api) {}
 
+    // What of a bundle a call reads: all of it, or all but its edges (a
+    // large part of a big workspace that only the scene and whole rewrites
+    // need).
+    enum class Parts { whole, withoutEdges };
+
     // The bundle without its embedded assets; McpError when it cannot be had.
-    boost::asio::awaitable<FetchedBundle> bundle(const std::string& ws);
+    boost::asio::awaitable<FetchedBundle> bundle(const std::string& ws, Parts parts = Parts::whole);
 
     // The same bundle as compact JSON text, escaped as the content of a JSON
     // string, for an answer that carries it as one. Made straight from the

@@ -60,6 +60,35 @@ TEST(JsonStreamReader, EveryCutReadsTheSameAsTheWhole) {
     }
 }
 
+// Dropped members of the top-level object read as if erased from the whole
+// tree, however the text is cut; nested members of the same name stay.
+TEST(JsonStreamReader, DroppedTopLevelMembersAreNeverBuilt) {
+    const char* texts[] = {
+        R"({"a":1,"edges":[{"x":1.5,"edges":[]},"s\u00e9",null],"b":{"edges":2},"assetsB64":"QUJD"})",
+        R"({"edges":7,"tree":[{"id":"c\"1","x":901.4274576114835}],"edges2":true,"assetsB64":{}})",
+        R"({"edges":{"a":{"b":[[[]]]}},"assetsB64":-0.5})",
+        R"({"keep":"edges"})",
+        R"([{"edges":1},2])",
+        R"({})",
+    };
+    const std::vector<std::string> dropped = {"edges", "assetsB64"};
+    for (const std::string text : texts) {
+        bj::value expected = qj::parseJson(text);
+        if (expected.is_object())
+            for (const std::string& key : dropped) expected.get_object().stable_erase(key);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            qj::JsonStreamReader reader({}, dropped);
+            ASSERT_TRUE(reader.write(std::string_view(text).substr(0, cut))) << text << " " << cut;
+            ASSERT_TRUE(reader.write(std::string_view(text).substr(cut))) << text << " " << cut;
+            ASSERT_TRUE(reader.finish()) << text << " " << cut;
+            EXPECT_EQ(qj::toJson(reader.release()), qj::toJson(expected)) << text << " " << cut;
+        }
+    }
+    // A dropped member is still read: broken text there is refused.
+    qj::JsonStreamReader broken({}, dropped);
+    EXPECT_FALSE(broken.write(R"({"edges":[1,}])") && broken.finish());
+}
+
 TEST(JsonStreamReader, RefusesBrokenOrTrailingTextWithItsOffset) {
     struct Case {
         std::vector<std::string> pieces;
