@@ -106,7 +106,9 @@ void applyEdges(bj::object& bundle, const bj::array& records) {
         if (!record.is_object()) malformed("each edge must be an object");
     }
     bj::array& edges = listIn(bundle, "edges", "bundle's");
-    edges.insert(edges.end(), records.begin(), records.end());
+    // One by one: inserting a range keeps each copy in the storage it came
+    // from, which a bundle held in an arena would never free.
+    for (const auto& record : records) edges.push_back(record);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 // The patch rules the canvas dev server applies to stored bundles.
 namespace quorvel::io {
@@ -112,6 +116,31 @@ TEST(BundlePatch, EdgesAreAppended) {
     EXPECT_EQ(idsOf(bundle.at("edges")), "e1 e2 e3 e4 ");
     const bj::value first = patched(R"({"edges": [{"id": "e"}]})", R"({"tree": []})");
     EXPECT_EQ(idsOf(first.at("edges")), "e ");
+}
+
+// Whatever a patch adds lives in the bundle's own storage: a bundle read
+// into an arena is freed with it, value by value never, so a value of
+// another storage inside it would never be freed.
+TEST(BundlePatch, EveryValueAddedLivesInTheBundlesStorage) {
+    const char* patches[] = {
+        R"({"edges": [{"namespace": "global", "id": "e4", "start": "global::s", "end": "a text long enough to be allocated"}]})",
+        R"({"upsert": [{"parent": "global::top", "node": {"namespace": "global", "id": "n", "name": "a name long enough to be allocated"}}]})",
+        R"({"upsert": [{"parent": "", "node": {"namespace": "global", "id": "g", "type": "group"}}]})",
+    };
+    std::function<bool(const bj::value&, const bj::memory_resource*)> allIn = [&](const bj::value& v, auto* storage) {
+        if (v.storage().get() != storage) return false;
+        if (const auto* object = v.if_object())
+            return std::all_of(object->begin(), object->end(), [&](const auto& entry) { return allIn(entry.value(), storage); });
+        if (const auto* array = v.if_array())
+            return std::all_of(array->begin(), array->end(), [&](const bj::value& entry) { return allIn(entry, storage); });
+        return true;
+    };
+    for (const char* patch : patches) {
+        bj::monotonic_resource arena;
+        bj::value bundle(json::parseJson(kBundle), bj::storage_ptr(&arena));
+        applyPatch(bundle, json::parseJson(patch));
+        EXPECT_TRUE(allIn(bundle, &arena)) << patch;
+    }
 }
 
 TEST(BundlePatch, RefusesMalformedPatchesWith400) {
