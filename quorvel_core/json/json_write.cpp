@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,24 +25,28 @@ constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
 
 bool needsEscape(unsigned char c) { return kExtraBytes[c] != 0; }
 
-// Whether any byte of the word is below 0x20, a quote or a backslash: the
-// usual bit tricks for "some byte is less than n" and "some byte is zero",
-// exact as to whether there is one.
-bool wordNeedsEscape(std::uint64_t word) {
+// The high bit of each byte of the word (read little-endian) that is below
+// 0x20, a quote or a backslash: the usual bit tricks for "a byte is less than
+// n" and "a byte is zero". Bits above the first hit may be false, the lowest
+// set bit never is.
+std::uint64_t escapeBits(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
     const std::uint64_t below20 = (word - 0x20 * kOnes) & ~word & kHighs;
-    return below20 | hasZero(word ^ ('"' * kOnes)) | hasZero(word ^ ('\\' * kOnes));
+    return below20 | zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\\' * kOnes));
 }
 
 // Where the next byte that needs an escape is, from `at` on; the size when
 // there is none. Eight bytes at a time: most text needs no escape at all.
 std::size_t nextEscape(std::string_view text, std::size_t at) {
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if (wordNeedsEscape(word)) break;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            const std::uint64_t bits = escapeBits(word);
+            if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+        }
     }
     while (at < text.size() && !needsEscape(static_cast<unsigned char>(text[at]))) ++at;
     return at;

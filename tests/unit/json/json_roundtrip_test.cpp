@@ -132,8 +132,11 @@ TEST(JsonWrite, CompactFormTable) {
 TEST(JsonWrite, EscapesEveryControlCharacterAndMeasuresIt) {
     for (int c = 0; c < 0x80; ++c) {
         const std::string byte(1, static_cast<char>(c));
-        // Alone, inside a word of eight bytes, and past whole words of plain text.
-        for (const std::string& text : {byte, "ab" + byte + "Пя" + byte, "Привет, м" + byte + "ир. " + byte}) {
+        // At every place in two words of eight bytes, among letters of
+        // several bytes, and twice in one word.
+        std::vector<std::string> texts = {byte, "ab" + byte + "Пя" + byte, "Привет, м" + byte + "ир. " + byte};
+        for (std::size_t at = 0; at <= 16; ++at) texts.push_back(std::string(at, 'x') + byte + std::string(16 - at, 'y'));
+        for (const std::string& text : texts) {
             std::string escaped = "x";
             qj::appendEscaped(escaped, text);
             EXPECT_EQ(escaped.size(), 1 + qj::escapedLength(text)) << c;
