@@ -18,7 +18,7 @@ struct PathOrder {
 // Each file path of an outline with the id of its file card, in path order.
 using FileIds = std::map<std::string, std::string, PathOrder>;
 
-// The file card that an import or part specification of the file at
+// The file card that an import or part directive of the file at
 // `fromPath` names, or none:
 // - "dart:..." names no file of the outline;
 // - "package:name/tail" is looked for as "lib/tail", then as "tail", then
