@@ -3,6 +3,7 @@
 #include "quorvel_core/json/exact_real.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/parse_limits.hpp"
+#include "quorvel_core/json/skipped_value.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -111,8 +112,7 @@ private:
     std::string pending_;
     std::string escapedOnce_;  // a string's content on its way to escaped output
     ExactReal real_;
-    // Open containers inside the dropped value; -1 when not skipping.
-    int skipped_ = -1;
+    SkippedValue dropped_;  // the dropped key's value
 
     // A small object's keys are checked for repeats as they come; a larger
     // one's are sorted at its end.
@@ -132,7 +132,7 @@ private:
 
     // Before any value: the separator inside an array; false while skipping.
     bool startValue() {
-        if (skipped_ >= 0) return false;
+        if (dropped_.active()) return false;
         if (!levels_.empty() && levels_.back().isArray) {
             if (levels_.back().written) *out += ',';
             levels_.back().written = true;
@@ -141,14 +141,14 @@ private:
     }
 
     bool scalar() {
-        const bool writes = startValue();
-        if (skipped_ == 0) skipped_ = -1;
-        return writes;
+        if (!dropped_.active()) return startValue();
+        dropped_.scalar();
+        return false;
     }
 
     bool open(char bracket) {
-        if (skipped_ >= 0) {
-            ++skipped_;
+        if (dropped_.active()) {
+            dropped_.enter();
         } else {
             startValue();
             *out += bracket;
@@ -160,19 +160,19 @@ private:
 
     bool close(char bracket) {
         levels_.pop_back();
-        if (skipped_ < 0) {
+        if (dropped_.active()) {
+            dropped_.leave();
+        } else {
             *out += bracket;
-        } else if (--skipped_ == 0) {
-            skipped_ = -1;
         }
         return true;
     }
 
     void key() {
         rememberKey();
-        if (skipped_ >= 0) return;
+        if (dropped_.active()) return;
         if (levels_.size() == 1 && pending_ == droppedKey) {
-            skipped_ = 0;
+            dropped_.start();
             return;
         }
         Level& level = levels_.back();

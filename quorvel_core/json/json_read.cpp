@@ -2,6 +2,7 @@
 
 #include "quorvel_core/json/exact_real.hpp"
 #include "quorvel_core/json/parse_limits.hpp"
+#include "quorvel_core/json/skipped_value.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
@@ -32,7 +33,7 @@ public:
         return true;
     }
     bool on_object_begin(bj::error_code&) {
-        if (depth_ == 0 && skipDepth_ < 0) topIsObject_ = true;
+        if (depth_ == 0 && !dropped_.active()) topIsObject_ = true;
         open();
         return true;
     }
@@ -41,7 +42,7 @@ public:
         return true;
     }
     bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) {
-        if (skipDepth_ < 0) stack.push_chars(s);
+        if (!dropped_.active()) stack.push_chars(s);
         return true;
     }
     bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
@@ -49,7 +50,7 @@ public:
         return true;
     }
     bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) {
-        if (skipDepth_ >= 0) return true;
+        if (dropped_.active()) return true;
         if (choosesMembers()) {
             keyParts_.append(s.data(), s.size());
         } else {
@@ -58,14 +59,14 @@ public:
         return true;
     }
     bool on_key(bj::string_view s, std::size_t, bj::error_code&) {
-        if (skipDepth_ >= 0) return true;
+        if (dropped_.active()) return true;
         if (!choosesMembers()) {
             stack.push_key(s);
             return true;
         }
         keyParts_.append(s.data(), s.size());
         if (std::find(droppedKeys.begin(), droppedKeys.end(), keyParts_) != droppedKeys.end()) {
-            skipDepth_ = 0;
+            dropped_.start();
         } else {
             stack.push_key(keyParts_);
         }
@@ -106,7 +107,7 @@ private:
     ExactReal real_;
     std::size_t depth_ = 0;     // open containers that are being built
     bool topIsObject_ = false;
-    int skipDepth_ = -1;        // open containers inside a dropped member's value; -1 when none is read
+    SkippedValue dropped_;      // the value of a dropped member
     std::size_t droppedCount_ = 0;
     std::string keyParts_;      // a top-level key, held until it is whole
 
@@ -114,8 +115,8 @@ private:
     bool choosesMembers() const { return depth_ == 1 && topIsObject_ && !droppedKeys.empty(); }
 
     void open() {
-        if (skipDepth_ >= 0) {
-            ++skipDepth_;
+        if (dropped_.active()) {
+            dropped_.enter();
         } else {
             ++depth_;
         }
@@ -123,25 +124,20 @@ private:
 
     // Whether the container that ends was built (and so goes on the stack).
     bool close() {
-        if (skipDepth_ < 0) {
+        if (!dropped_.active()) {
             --depth_;
             return true;
         }
-        if (--skipDepth_ == 0) endDroppedMember();
+        if (dropped_.leave()) ++droppedCount_;
         return false;
     }
 
     // Whether a scalar is built; one that is a dropped member's whole value
     // ends that member.
     bool scalar() {
-        if (skipDepth_ < 0) return true;
-        if (skipDepth_ == 0) endDroppedMember();
+        if (!dropped_.active()) return true;
+        if (dropped_.scalar()) ++droppedCount_;
         return false;
-    }
-
-    void endDroppedMember() {
-        skipDepth_ = -1;
-        ++droppedCount_;
     }
 };
 
