@@ -55,7 +55,6 @@ GOAL_FLOOR_RATIOS = {"get_scene": 1.2, "get_scene_all": 2.0, "get_node": 1.2, "b
 GOAL_RSS_RATIO = 3.0
 GOAL_OWN_SHARE = 0.10
 
-KINDS = ["get_scene", "get_scene_all", "get_node", "bundle", "update_node", "add_edge"]
 CALL_LABELS = [
     ("get_scene", "get_scene"),
     ("get_scene_all", "get_scene limit 100000"),
@@ -64,6 +63,7 @@ CALL_LABELS = [
     ("update_node", "update_node"),
     ("add_edge", "add_edge"),
 ]
+KINDS = [kind for kind, _ in CALL_LABELS]
 
 
 class Canvas:
