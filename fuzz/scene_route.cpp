@@ -17,6 +17,8 @@
 #include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/scene/routing/edge_endpoints.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/point_math.hpp"
+#include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/scene.hpp"
 #include "quorvel_core/scene/shape_nodes.hpp"
 #include "quorvel_core/scene/typed_node.hpp"
@@ -145,12 +147,6 @@ std::vector<std::shared_ptr<Edge>> buildEdges(fuzz::ByteReader& in, Scene& scene
     return edges;
 }
 
-bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-bool isFinite(const Rect& r) {
-    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
 bool near(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) <= kSameEnd; }
 
 // The scene's geometry after layout is realistic: nothing grew past the limit.
@@ -170,8 +166,8 @@ void checkEdge(const Edge& edge, bool finiteInput) {
     const Point* points = route.data();
     FUZZ_CHECK(routing::computeEdgePoints(edge).data() == points);  // unchanged inputs: the cached list
     if (!finiteInput) return;
-    for (const Point& p : route) FUZZ_CHECK(isFinite(p));
-    FUZZ_CHECK(isFinite(edge.bounds()));
+    for (const Point& p : route) FUZZ_CHECK(routing::detail::isFinite(p));
+    FUZZ_CHECK(routing::detail::isFiniteRect(edge.bounds()));
     if (edge.start == edge.end) return;
     const routing::EdgeEnds ends = routing::resolveEdgeEnds(edge);
     FUZZ_CHECK(near(route.front(), ends.start));

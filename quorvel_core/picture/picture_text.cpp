@@ -1,5 +1,6 @@
 #include "quorvel_core/picture/picture_text.hpp"
 
+#include "quorvel_core/scene/layout/card_width.hpp"
 #include "quorvel_core/text/utf16_length.hpp"
 #include "quorvel_core/text/utf16_prefix.hpp"
 
@@ -8,14 +9,13 @@
 namespace quorvel::picture {
 namespace {
 
-constexpr double kUnitAdvance = 7;
 constexpr std::string_view kEllipsis = "…";
 
 }  // namespace
 
 std::string fitted(std::string_view text, double width) {
-    if (!(width > kUnitAdvance)) return {};
-    const double room = std::floor(width / kUnitAdvance);
+    if (!(width > scene::layout::kCharAdvance)) return {};
+    const double room = std::floor(width / scene::layout::kCharAdvance);
     const auto units = room >= 1e9 ? std::size_t{1000000000} : static_cast<std::size_t>(room);
     if (text::utf16Length(text) <= units) return std::string(text);
     std::string cut(text::utf16Prefix(text, units - 1));

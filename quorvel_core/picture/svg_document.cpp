@@ -68,11 +68,6 @@ void SvgDocument::rect(const scene::Rect& box, double radius, std::string_view s
     raw("\" ").raw(style).raw("/>\n");
 }
 
-void SvgDocument::line(scene::Point from, scene::Point to, std::string_view style) {
-    raw(R"(<line x1=")").number(from.x).raw(R"(" y1=")").number(from.y);
-    raw(R"(" x2=")").number(to.x).raw(R"(" y2=")").number(to.y).raw("\" ").raw(style).raw("/>\n");
-}
-
 void SvgDocument::polyline(std::span<const scene::Point> points, std::string_view style) {
     raw(R"(<polyline points=")").points(points).raw("\" ").raw(style).raw("/>\n");
 }

@@ -26,7 +26,6 @@ public:
     // The elements the pictures are made of; `style` is a raw attribute
     // list such as fill="#fff" stroke="#000".
     void rect(const scene::Rect& box, double radius, std::string_view style);
-    void line(scene::Point from, scene::Point to, std::string_view style);
     void polyline(std::span<const scene::Point> points, std::string_view style);
     void polygon(std::span<const scene::Point> points, std::string_view style);
     void ellipse(const scene::Rect& box, std::string_view style);

@@ -9,8 +9,6 @@ namespace quorvel::scene::layout {
 
 namespace {
 
-// World units per UTF-16 code unit.
-constexpr double kCharAdvance = 7;
 // World units around a compact card's text, and its bounds.
 constexpr double kCompactPadding = 22;
 constexpr double kCompactMinWidth = 72;

@@ -8,7 +8,8 @@
 namespace quorvel::scene::layout {
 
 // Card widths come from character counts, never from fonts: every UTF-16
-// code unit of a text advances 7 world units.
+// code unit of a text advances the same few world units.
+inline constexpr double kCharAdvance = 7;
 
 // World units taken by a text at the fixed advance.
 double textWidth(std::string_view utf8);

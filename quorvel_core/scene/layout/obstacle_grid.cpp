@@ -1,5 +1,7 @@
 #include "quorvel_core/scene/layout/obstacle_grid.hpp"
 
+#include "quorvel_core/scene/routing/rect_geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -32,14 +34,9 @@ struct CellSpan {
     }
 };
 
-bool isFinite(const Rect& rect) {
-    return std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right()) &&
-           std::isfinite(rect.bottom());
-}
-
 // None for a rectangle with a NaN or infinite value.
 std::optional<CellSpan> cellSpan(const Rect& rect) {
-    if (!isFinite(rect)) return std::nullopt;
+    if (!routing::detail::isFiniteRect(rect)) return std::nullopt;
     return CellSpan{std::floor(rect.left / kCellSize), std::floor(rect.top / kCellSize),
                     std::floor(rect.right() / kCellSize), std::floor(rect.bottom() / kCellSize)};
 }

@@ -18,12 +18,7 @@ std::string pointsSig(std::span<const Point> points) {
 }
 
 std::string nodeSig(const Node& node) {
-    std::string sig = pointSig({node.worldX(), node.worldY()});
-    sig += ',';
-    sig += coordSig(node.width);
-    sig += ',';
-    sig += coordSig(node.height);
-    return sig;
+    return rectRouteKey(Rect{node.worldX(), node.worldY(), node.width, node.height});
 }
 
 std::string rectRouteKey(const Rect& rect) {
