@@ -1,5 +1,8 @@
 #include "canvas_dev/import_scan.hpp"
 
+#include "quorvel_core/text/join.hpp"
+#include "quorvel_core/text/trim.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -25,12 +28,6 @@ private:
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (isSpace(text.front()) || text.front() == '\n')) text.remove_prefix(1);
-    while (!text.empty() && (isSpace(text.back()) || text.back() == '\n')) text.remove_suffix(1);
-    return text;
-}
-
 // Drops `word` and the blanks after it from the front of text; false when
 // text does not begin with it as a whole word.
 bool consumeWord(std::string_view& text, std::string_view word) {
@@ -53,10 +50,10 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 // #include "file"
 void scanIncludes(std::string_view text, ImportList& imports) {
     for (auto line : linesOf(text)) {
-        line = trimmed(line);
+        line = text::trimmed(line);
         if (!line.starts_with('#')) continue;
         line.remove_prefix(1);
-        line = trimmed(line);
+        line = text::trimmed(line);
         if (!consumeWord(line, "include") || !line.starts_with('"')) continue;
         const auto close = line.find('"', 1);
         if (close != std::string_view::npos) imports.add(std::string(line.substr(1, close - 1)));
@@ -71,7 +68,7 @@ std::string logicalLineAt(const std::vector<std::string_view>& lines, std::size_
     std::string joined(lines[index]);
     const bool opensParen = joined.find('(') != std::string::npos;
     for (std::size_t joinedLines = 1; index + 1 < lines.size() && joinedLines < kMaxJoinedLines; ++joinedLines) {
-        const bool escapedEnd = trimmed(joined).ends_with('\\');
+        const bool escapedEnd = text::trimmed(joined).ends_with('\\');
         if (!escapedEnd && !(opensParen && joined.find(')') == std::string::npos)) break;
         if (escapedEnd) joined.erase(joined.rfind('\\'), 1);
         joined += ' ';
@@ -98,12 +95,12 @@ std::vector<std::string> importedNames(std::string_view names) {
 
 // from .module import names
 void scanPythonLine(std::string_view line, ImportList& imports) {
-    line = trimmed(line);
+    line = text::trimmed(line);
     if (!consumeWord(line, "from") || !line.starts_with('.')) return;
     const auto moduleEnd = std::find_if(line.begin(), line.end(), [](char c) { return !isIdentifierChar(c) && c != '.'; });
     const std::string module(line.substr(0, static_cast<std::size_t>(moduleEnd - line.begin())));
     line.remove_prefix(module.size());
-    line = trimmed(line);
+    line = text::trimmed(line);
     if (!consumeWord(line, "import")) return;
     const bool onlyDots = module.find_first_not_of('.') == std::string::npos;
     if (!onlyDots) imports.add(module);
@@ -113,7 +110,7 @@ void scanPythonLine(std::string_view line, ImportList& imports) {
 void scanPython(std::string_view text, ImportList& imports) {
     const auto lines = linesOf(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (trimmed(lines[i]).starts_with("from")) scanPythonLine(logicalLineAt(lines, i), imports);
+        if (text::trimmed(lines[i]).starts_with("from")) scanPythonLine(logicalLineAt(lines, i), imports);
     }
 }
 
@@ -159,12 +156,6 @@ Segments split(std::string_view path) {
     return segments;
 }
 
-std::string joined(const Segments& segments) {
-    std::string path;
-    for (const auto& segment : segments) path += (path.empty() ? "" : "/") + segment;
-    return path;
-}
-
 Segments folderOf(std::string_view path) {
     Segments folder = split(path);
     if (!folder.empty()) folder.pop_back();
@@ -183,7 +174,7 @@ std::optional<std::string> within(Segments folder, std::string_view relative) {
         if (folder.empty()) return std::nullopt;
         folder.pop_back();
     }
-    return joined(folder);
+    return text::joined(folder, "/");
 }
 
 std::optional<std::string> firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const TreeFileTest& isTreeFile) {
@@ -278,7 +269,7 @@ std::string relativeImportPath(std::string_view fromPath, std::string_view targe
     const auto [fromRest, toRest] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
     Segments relative(static_cast<std::size_t>(from.end() - fromRest), "..");
     relative.insert(relative.end(), toRest, to.end());
-    return joined(relative);
+    return text::joined(relative, "/");
 }
 
 }  // namespace quorvel::canvas_dev

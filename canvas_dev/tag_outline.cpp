@@ -1,5 +1,7 @@
 #include "canvas_dev/tag_outline.hpp"
 
+#include "quorvel_core/text/trim.hpp"
+
 #include <boost/json/array.hpp>
 
 #include <algorithm>
@@ -70,12 +72,6 @@ bool isStatic(const bj::object& tag) {
            listHas(decorators, "classmethod") || declaredWith(tag, "static");
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 // The base names of ctags' "inherits", split at commas outside template
 // brackets; Python keyword arguments such as metaclass=M are no bases.
 std::vector<std::string> basesOf(const bj::object& tag) {
@@ -88,7 +84,7 @@ std::vector<std::string> basesOf(const bj::object& tag) {
         if (c == '<' || c == '(' || c == '[') ++depth;
         if (c == '>' || c == ')' || c == ']') --depth;
         if (c != ',' || depth > 0) continue;
-        const auto base = trimmed(inherits.substr(start, i - start));
+        const auto base = text::trimmed(inherits.substr(start, i - start));
         if (!base.empty() && base.find('=') == std::string_view::npos) bases.emplace_back(base);
         start = i + 1;
     }
