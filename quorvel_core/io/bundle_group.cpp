@@ -1,6 +1,7 @@
 #include "quorvel_core/io/bundle_group.hpp"
 
 #include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <boost/json/array.hpp>
@@ -24,7 +25,7 @@ constexpr double kMinHeight = 80;
 // Old key to new key of every record in the tree.
 using KeyMap = std::unordered_map<std::string, std::string>;
 
-bj::value jsonText(std::string_view text) { return bj::string_view(text.data(), text.size()); }
+using json::jsonText;
 
 // Drops the entries that are not objects.
 void keepObjects(bj::array& list) {
@@ -55,14 +56,6 @@ void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap
             if (found != keys.end()) edge[end] = jsonText(found->second);
         }
     }
-}
-
-// The list under the key, taken out of the bundle; empty when absent or
-// not a list.
-bj::array takeList(bj::object& bundle, std::string_view key) {
-    bj::value* value = bundle.if_contains(key);
-    if (!value || !value->is_array()) return {};
-    return std::move(value->get_array());
 }
 
 struct Box {

@@ -79,6 +79,12 @@ std::string nodeKey(const bj::object& record) {
     return key;
 }
 
+bj::array takeList(bj::object& bundle, std::string_view key) {
+    bj::value* value = bundle.if_contains(key);
+    if (!value || !value->is_array()) return {};
+    return std::move(value->get_array());
+}
+
 const bj::array* treeOf(const bj::object& bundle) {
     const bj::value* tree = bundle.if_contains("tree");
     return tree ? tree->if_array() : nullptr;

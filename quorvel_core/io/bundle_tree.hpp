@@ -22,6 +22,10 @@ std::string nodeKey(const boost::json::object& record);
 // Whether nodeKey(record) is `key`, without building it where it can.
 bool hasKey(const boost::json::object& record, std::string_view key);
 
+// The list under the key, taken out of the bundle (or record); empty when
+// absent or not a list.
+boost::json::array takeList(boost::json::object& bundle, std::string_view key);
+
 // The bundle's "tree" when it is a list, else none (an absent tree is empty).
 const boost::json::array* treeOf(const boost::json::object& bundle);
 boost::json::array* treeOf(boost::json::object& bundle);

@@ -1,7 +1,6 @@
 #include "quorvel_core/io/local_coordinate.hpp"
 
-#include <cmath>
-#include <cstdint>
+#include "quorvel_core/json/json_values.hpp"
 
 namespace quorvel::io {
 
@@ -9,11 +8,7 @@ namespace bj = boost::json;
 
 boost::json::value localCoordinate(const bj::value& world, double parentOrigin) {
     const double local = world.to_number<double>() - parentOrigin;
-    // Beyond 2^53 a double no longer holds every integer.
-    constexpr double kExactIntegers = 9007199254740992.0;
-    if (world.is_int64() && std::trunc(local) == local && std::fabs(local) < kExactIntegers)
-        return static_cast<std::int64_t>(local);
-    return local;
+    return world.is_int64() ? json::integerIfWhole(local) : bj::value(local);
 }
 
 }  // namespace quorvel::io

@@ -1,5 +1,6 @@
 #include "quorvel_core/types/code_graph.hpp"
 
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/text/trim.hpp"
 #include "quorvel_core/types/code_graph_arrange.hpp"
 #include "quorvel_core/types/code_graph_measure.hpp"
@@ -32,7 +33,7 @@ constexpr std::int64_t kCardWidth = 260;
 constexpr std::int64_t kCardBaseHeight = 110;
 constexpr std::int64_t kGroupWidth = 292;
 
-bj::value jsonText(std::string_view text) { return bj::string_view(text.data(), text.size()); }
+using json::jsonText;
 
 bj::array textList(const std::vector<std::string>& texts) {
     bj::array list;

@@ -1,5 +1,6 @@
 #include "quorvel_core/types/code_graph_arrange.hpp"
 
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <boost/json/object.hpp>
@@ -23,13 +24,6 @@ constexpr double kDefaultCardWidth = 260;
 constexpr double kColumnGap = 80;
 constexpr double kRowGap = 60;
 
-// Sizes are whole numbers unless the card layout made them fractional;
-// whole ones are stored as integers, as every other coordinate of a bundle.
-bj::value number(double value) {
-    constexpr double kIntegerRange = 9007199254740992.0;  // 2^53: every whole double below is exact
-    if (value == std::trunc(value) && std::abs(value) < kIntegerRange) return static_cast<std::int64_t>(value);
-    return value;
-}
 
 // The smallest c with c × c ≥ count, at least 1.
 std::size_t columnsFor(std::size_t count) {
@@ -48,16 +42,16 @@ void stackCards(bj::object& group, const CardSizes& sizes) {
         const auto size = sizes.find(json::textFormOf(card, "id"));
         const double width = size != sizes.end() ? size->second.width : kDefaultCardWidth;
         const double height = size != sizes.end() ? size->second.height : card.at("height").to_number<double>();
-        card["x"] = number(kGroupMargin);
-        card["y"] = number(top);
-        card["width"] = number(width);
-        card["height"] = number(height);
+        card["x"] = json::integerIfWhole(kGroupMargin);
+        card["y"] = json::integerIfWhole(top);
+        card["width"] = json::integerIfWhole(width);
+        card["height"] = json::integerIfWhole(height);
         widest = std::max(widest, width);
         top += height + kCardGap;
     }
     // The last card has no gap below it, only the margin.
-    group["width"] = number(widest + 2 * kGroupMargin);
-    group["height"] = number(top - kCardGap + kGroupMargin);
+    group["width"] = json::integerIfWhole(widest + 2 * kGroupMargin);
+    group["height"] = json::integerIfWhole(top - kCardGap + kGroupMargin);
 }
 
 }  // namespace
@@ -73,8 +67,8 @@ void arrangeGroups(bj::array& groups, const CardSizes& sizes) {
         stackCards(group, sizes);
         const double width = group.at("width").to_number<double>();
         const double height = group.at("height").to_number<double>();
-        group["x"] = number(x);
-        group["y"] = number(rowTop);
+        group["x"] = json::integerIfWhole(x);
+        group["y"] = json::integerIfWhole(rowTop);
         rowHeight = std::max(rowHeight, height);
         if (++column < columns) {
             x += width + kColumnGap;

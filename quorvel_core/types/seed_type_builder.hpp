@@ -6,6 +6,8 @@
 // they are set), so every call encodes the same and each builder reads like
 // the card it describes.
 
+#include "quorvel_core/json/json_values.hpp"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
@@ -21,7 +23,7 @@ namespace quorvel::types::seed {
 namespace bj = boost::json;
 
 // Boost.JSON has a string_view type of its own; this takes the standard one.
-inline bj::value jsonText(std::string_view text) { return bj::string_view(text.data(), text.size()); }
+using json::jsonText;
 
 // Card colours and corner radius.
 struct Look {

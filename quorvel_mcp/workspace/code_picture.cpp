@@ -13,14 +13,6 @@ namespace {
 
 namespace bj = boost::json;
 
-// The list under the key, taken out of the bundle; empty when absent or
-// not a list.
-bj::array takeList(bj::object& bundle, std::string_view key) {
-    bj::value* value = bundle.if_contains(key);
-    if (!value || !value->is_array()) return {};
-    return std::move(value->get_array());
-}
-
 // The entries that `stale` does not pick, then the additions.
 template <class Stale>
 bj::array replaced(bj::array entries, bj::array additions, Stale stale) {
@@ -51,13 +43,14 @@ bj::array mergedTypes(bj::array own, bj::array generated) {
 void placeCodePicture(bj::object& workspace, bj::object picture, std::string_view pictureNamespace) {
     const std::string prefix = std::string(pictureNamespace) + "::";
     const auto inPicture = [&](const std::string& key) { return key.starts_with(prefix); };
-    workspace["tree"] = replaced(takeList(workspace, "tree"), takeList(picture, "tree"),
+    workspace["tree"] = replaced(io::takeList(workspace, "tree"), io::takeList(picture, "tree"),
                                  [&](const bj::object& record) { return inPicture(io::nodeKey(record)); });
-    workspace["edges"] = replaced(takeList(workspace, "edges"), takeList(picture, "edges"), [&](const bj::object& edge) {
+    const auto edgeInPicture = [&](const bj::object& edge) {
         return inPicture(io::nodeKey(edge)) || inPicture(json::textFormOf(edge, "start")) ||
                inPicture(json::textFormOf(edge, "end"));
-    });
-    workspace["types"] = mergedTypes(takeList(workspace, "types"), takeList(picture, "types"));
+    };
+    workspace["edges"] = replaced(io::takeList(workspace, "edges"), io::takeList(picture, "edges"), edgeInPicture);
+    workspace["types"] = mergedTypes(io::takeList(workspace, "types"), io::takeList(picture, "types"));
 }
 
 bool namespaceInUse(const bj::object& workspace, std::string_view namespaceName) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace quorvel::json {
+
+// A JSON string holding the text.
+inline boost::json::value jsonText(std::string_view text) { return boost::json::string_view(text.data(), text.size()); }
+
+// The number as an integer when it is a whole one a double holds exactly
+// (below 2^53), else as a real: how bundles store coordinates and sizes.
+inline boost::json::value integerIfWhole(double number) {
+    constexpr double kExactIntegers = 9007199254740992.0;
+    if (std::trunc(number) == number && std::fabs(number) < kExactIntegers) return static_cast<std::int64_t>(number);
+    return number;
+}
+
+}  // namespace quorvel::json
