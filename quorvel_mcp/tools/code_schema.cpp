@@ -107,7 +107,9 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     bj::object outline = outlineOf(answer);
     if (request.lang != kDefaultLang) outline["lang"] = request.lang;
 
-    const FetchedBundle fetchedFirst = co_await context.bundles.bundle(request.ws);
+    // Only the tree is read from this first fetch: which namespaces are taken.
+    const FetchedBundle fetchedFirst =
+        co_await context.bundles.bundle(request.ws, BundleAccess::Parts::withoutEdges);
     const bj::object& current = fetchedFirst.tree;
     const std::string groupNamespace = io::seedNamespace(
         request.seed(), [&current](std::string_view candidate) { return namespaceInUse(current, candidate); });
