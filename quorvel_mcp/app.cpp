@@ -11,11 +11,9 @@
 #include <boost/url/parse.hpp>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -23,11 +21,6 @@ namespace quorvel::mcp {
 namespace {
 
 namespace asio = boost::asio;
-
-std::optional<std::string> environmentVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 int printHelp() {
     const std::string& text = helpText();
@@ -68,23 +61,15 @@ private:
     int out_;
 };
 
-// Blocks of megabytes (a parsed workspace, a bundle's text, a long scene)
-// are mapped on their own and unmapped when freed, so a call's memory goes
-// back to the system when it ends. Left to itself the allocator starts
-// taking them from the heap after the first such call, where the gaps they
-// leave add up across calls.
-void mapLargeTextsOnTheirOwn() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
-
 }  // namespace
 
 int runMain(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const Settings settings = readSettings(args, environmentVariable);
+    const Settings settings = readSettings(args, processEnvironment);
     if (settings.help) return printHelp();
     if (settings.login) return runLogin(settings);
     StreamFlagsGuard flags;
-    mapLargeTextsOnTheirOwn();
     return serveStdio(settings);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace quorvel::mcp {
 
@@ -20,6 +21,11 @@ constexpr std::array<ValueOption, 4> kValueOptions{{
 }};
 
 }  // namespace
+
+std::optional<std::string> processEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 Settings readSettings(const std::vector<std::string>& args, const EnvironmentLookup& environment) {
     Settings settings;
@@ -41,13 +47,9 @@ Settings readSettings(const std::vector<std::string>& args, const EnvironmentLoo
     return settings;
 }
 
-const std::vector<std::string>& settingsOptionsWithValue() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (const ValueOption& option : kValueOptions) list.emplace_back(option.name);
-        return list;
-    }();
-    return names;
+bool takesSettingsValue(std::string_view arg) {
+    return std::any_of(kValueOptions.begin(), kValueOptions.end(),
+                       [&](const ValueOption& option) { return arg == option.name; });
 }
 
 const std::string& helpText() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::mcp {
@@ -21,15 +22,18 @@ struct Settings {
 // Reads a variable of the environment; none when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// The lookup in this process's own environment.
+std::optional<std::string> processEnvironment(const char* name);
+
 // The environment first, then the command line over it. Options are matched
 // at one position after another: a matching option moves the position onto
 // its value, so the later options of the same step test that value
 // ("--url --token x" sets the URL to "--token" and the token to "x").
 Settings readSettings(const std::vector<std::string>& args, const EnvironmentLookup& environment);
 
-// The options readSettings reads a value after, for programs that read
-// their own options beside them.
-const std::vector<std::string>& settingsOptionsWithValue();
+// Whether readSettings reads a value after this option, for programs that
+// read their own options beside them.
+bool takesSettingsValue(std::string_view arg);
 
 // The six lines of --help, with a line end.
 const std::string& helpText();

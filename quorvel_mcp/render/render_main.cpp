@@ -11,16 +11,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 
 namespace quorvel::mcp::render {
 namespace {
-
-std::optional<std::string> environmentVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
 
 int failed(const std::string& why) {
     std::cerr << "quorvel_render: " << why << '\n';
@@ -63,7 +57,7 @@ int runRender(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     RenderOptions options;
     try {
-        options = readRenderOptions(args, environmentVariable);
+        options = readRenderOptions(args, processEnvironment);
     } catch (const UsageError& error) {
         return failed(std::string(error.what()) + " (see --help)");
     }

@@ -1,6 +1,5 @@
 #include "quorvel_mcp/render/render_options.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace quorvel::mcp::render {
@@ -11,11 +10,6 @@ PictureFormat formatNamed(const std::string& name) {
     if (name == "json") return PictureFormat::Json;
     if (name == "png") return PictureFormat::Png;
     throw UsageError("unknown format \"" + name + "\" (svg, json or png)");
-}
-
-bool isCanvasOption(const std::string& arg) {
-    const auto& names = settingsOptionsWithValue();
-    return std::find(names.begin(), names.end(), arg) != names.end();
 }
 
 }  // namespace
@@ -30,7 +24,7 @@ RenderOptions readRenderOptions(const std::vector<std::string>& args, const Envi
             options.help = true;
             return options;
         }
-        const bool takesValue = arg == "--format" || arg == "-o" || arg == "--ws" || isCanvasOption(arg);
+        const bool takesValue = arg == "--format" || arg == "-o" || arg == "--ws" || takesSettingsValue(arg);
         if (takesValue && position + 1 >= args.size()) throw UsageError(arg + " needs a value");
         if (arg == "--format") options.format = formatNamed(args[++position]);
         else if (arg == "-o") options.outputPath = args[++position];
