@@ -3,26 +3,22 @@
 // written into the workspace has its classes, members, inheritance and
 // import edges.
 #include "canvas_test.hpp"
+#include "files.hpp"
 
 #include "quorvel_core/io/bundle_tree.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
 using quorvel::test_support::CanvasTest;
+using quorvel::test_support::writeFile;
 namespace bj = boost::json;
 namespace fs = std::filesystem;
 using quorvel::json::textFormOf;
 
 namespace {
-
-void writeFile(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 class CodeSchemaOfMount : public CanvasTest {
 protected:

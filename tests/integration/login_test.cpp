@@ -2,6 +2,7 @@
 // server: the device flow, its failures, and where and how the token file
 // is written.
 #include "child_process.hpp"
+#include "files.hpp"
 #include "mcp_session.hpp"
 #include "run_sync.hpp"
 #include "temp_folder.hpp"
@@ -17,10 +18,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -34,14 +33,6 @@ using quorvel::canvas_dev::DeviceLoginOptions;
 using quorvel::canvas_dev::Fault;
 using quorvel::canvas_dev::Route;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 unsigned modeOf(const fs::path& path) {
     struct stat info {};
@@ -55,7 +46,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = fs::relative(entry.path(), folder).string();
-        entries[name] = entry.is_directory() ? "(folder)" : readFile(entry.path());
+        entries[name] = entry.is_directory() ? "(folder)" : fileText(entry.path());
     }
     return entries;
 }
@@ -197,12 +188,12 @@ TEST(Login, ApprovalReplacesTheTokenFileWithOneThatLaterRunsTrade) {
         const Prompt prompt = awaitPrompt(*login.process);
         EXPECT_EQ(prompt.verifyUrl, bench.server->baseUrl() + "/app/approve?code=" + prompt.userCode);
         ASSERT_TRUE(eventually([&] { return bench.polls() >= 1; }));
-        EXPECT_EQ(readFile(tokenFile), "old-token\n");
+        EXPECT_EQ(fileText(tokenFile), "old-token\n");
         EXPECT_EQ(browse(prompt.verifyUrl), 200);
         ASSERT_EQ(login.process->wait(), 0);
 
         EXPECT_EQ(login.process->errorText(), prompt.line + "\nMCP login saved to " + tokenFile.string() + "\n");
-        const std::string saved = readFile(tokenFile);
+        const std::string saved = fileText(tokenFile);
         if (configured) {
             EXPECT_EQ(saved, *configured + "\n");
         }
@@ -356,7 +347,7 @@ TEST(Login, TheTokenFileIsSavedWholeOrNotAtAll) {
         const fs::path saved = fs::absolute(bench.work / given);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(lines[1], "MCP login saved to " + saved.string());
-        EXPECT_EQ(readFile(saved), "app-token\n");
+        EXPECT_EQ(fileText(saved), "app-token\n");
         EXPECT_EQ(modeOf(saved), 0600u);
         auto expected = before;
         for (fs::path part = fs::relative(saved, bench.work); !part.empty(); part = part.parent_path())

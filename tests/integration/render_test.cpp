@@ -3,6 +3,7 @@
 // the one-line failures that write nothing.
 #include "canvas_test.hpp"
 #include "child_process.hpp"
+#include "files.hpp"
 #include "fixture.hpp"
 #include "mcp_session.hpp"
 #include "temp_folder.hpp"
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 using namespace quorvel::test_support;
 namespace bj = boost::json;
@@ -40,13 +40,6 @@ Rendered render(const std::vector<std::string>& args, std::string_view input = {
     run.status = child.wait();
     run.errors = child.errorText();
     return run;
-}
-
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Every node record of the bundle's tree, children included.

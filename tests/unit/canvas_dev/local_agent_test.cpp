@@ -1,20 +1,16 @@
 #include "canvas_dev_fixture.hpp"
+#include "files.hpp"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
-#include <fstream>
 
 namespace quorvel::canvas_dev::testing {
 namespace {
 
 namespace bj = boost::json;
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
+using test_support::writeFile;
 
 // A small tree in C++, Python, Java and TypeScript with classes, bases,
 // static and plain members and imports between its files, two of which
