@@ -3,9 +3,9 @@
 // fingerprint of its tree, edges and types.
 #include "quorvel_mcp/mcp_server.hpp"
 
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

@@ -1,10 +1,10 @@
 #include "quorvel_core/types/type_migrations.hpp"
 
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/exec_ports.hpp"
 #include "quorvel_core/types/kind_tables.hpp"
 #include "quorvel_core/types/migration_steps.hpp"
-#include "quorvel_core/types/seed_type_builder.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 #include <algorithm>

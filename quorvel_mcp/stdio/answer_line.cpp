@@ -1,10 +1,10 @@
 #include "quorvel_mcp/stdio/answer_line.hpp"
 
-#include "quorvel_mcp/failure_text.hpp"
-#include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/trim.hpp"
+#include "quorvel_mcp/failure_text.hpp"
+#include "quorvel_mcp/jsonrpc.hpp"
 
 #include <stdexcept>
 

@@ -1,12 +1,15 @@
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
-#include "quorvel_core/scene/routing/point_math.hpp"
+#include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 
@@ -24,7 +27,7 @@ Route dedupePoints(std::span<const Point> route) {
     Route kept;
     kept.reserve(route.size());
     for (const Point& point : route) {
-        if (kept.empty() || detail::distance(kept.back(), point) > kCoordTolerance) kept.push_back(point);
+        if (kept.empty() || geometry::distance(kept.back(), point) > kCoordTolerance) kept.push_back(point);
     }
     return kept;
 }
