@@ -1,6 +1,6 @@
 #include "quorvel_core/code_graph/code_graph_types.hpp"
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::code_graph {
 namespace {

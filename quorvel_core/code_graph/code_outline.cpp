@@ -15,7 +15,7 @@ namespace bj = boost::json;
 
 // A list key's entries; none when the key is absent or null.
 const bj::array* listAt(const bj::object& entry, std::string_view key, std::string_view where) {
-    const bj::value* value = types::presentValue(entry, key);
+    const bj::value* value = json::presentValue(entry, key);
     if (!value) return nullptr;
     if (const bj::array* list = value->if_array()) return list;
     std::string message = "code outline: \"";
@@ -39,7 +39,7 @@ std::vector<std::string> textForms(const bj::array* list) {
 }
 
 std::string textOr(const bj::object& entry, std::string_view key, std::string_view fallback) {
-    const bj::value* value = types::presentValue(entry, key);
+    const bj::value* value = json::presentValue(entry, key);
     return value ? json::textForm(*value) : std::string(fallback);
 }
 
@@ -68,7 +68,7 @@ void readMembers(const bj::array* list, std::vector<CodeMember>& members, std::s
     for (const bj::value& value : *list) {
         const bj::object* entry = value.if_object();
         if (!entry) continue;
-        const bj::value* line = types::presentValue(*entry, "line");
+        const bj::value* line = json::presentValue(*entry, "line");
         members.push_back({
             .name = json::textFormOf(*entry, "name"),
             .kind = forcedKind.empty() ? textOr(*entry, "kind", "") : std::string(forcedKind),

@@ -1,6 +1,6 @@
 #include "quorvel_core/fields/data_table.hpp"
 
-#include "quorvel_core/fields/value_text.hpp"
+#include "quorvel_core/json/value_text.hpp"
 
 #include <unordered_set>
 
@@ -33,7 +33,7 @@ DataTableCardData dataTableCardData(const bj::object& values) {
     if (const bj::value* listed = values.if_contains("columns"); listed != nullptr && listed->is_array()) {
         for (const bj::value& column : listed->get_array()) {
             if (!column.is_object()) continue;
-            std::string id = valueTextOr(column.get_object(), "id", "");
+            std::string id = json::valueTextOr(column.get_object(), "id", "");
             if (!id.empty()) columns.add(std::move(id));
         }
     }

@@ -2,7 +2,7 @@
 
 #include "quorvel_core/fields/sql/sql_param_fields.hpp"
 #include "quorvel_core/fields/sql/sql_query_params.hpp"
-#include "quorvel_core/fields/value_text.hpp"
+#include "quorvel_core/json/value_text.hpp"
 #include "quorvel_core/text/trim.hpp"
 #include "quorvel_core/types/kind_tables.hpp"
 
@@ -37,10 +37,10 @@ Decision pluginOwnerDecision(const types::KindFieldTable& table, const std::stri
     return shownWhen(owners->contains(kind));
 }
 
-bool hasFunction(const bj::object& values) { return !text::trimmed(valueTextOr(values, "fn", "")).empty(); }
+bool hasFunction(const bj::object& values) { return !text::trimmed(json::valueTextOr(values, "fn", "")).empty(); }
 
 bool dataSourceHidden(const bj::object& values, const std::string& f) {
-    const std::string k = valueTextOr(values, "kind", "");
+    const std::string k = json::valueTextOr(values, "kind", "");
     const bool queryKind = oneOf(k, {"sql", "mysql", "pgsql", "excel"}) || types::pluginDataSourceQueryKinds().contains(k);
     const bool connectionKind = oneOf(k, {"mysql", "pgsql"}) || types::pluginDataSourceConnectionKinds().contains(k);
 
@@ -63,14 +63,14 @@ bool sqlQueryHidden(const bj::object& values, const std::string& f) {
 }
 
 bool execStartHidden(const bj::object& values, const std::string& f) {
-    const std::string trigger = valueTextOr(values, "trigger", "manual");
+    const std::string trigger = json::valueTextOr(values, "trigger", "manual");
     if (f == "every") return trigger != "schedule";
     if (f == "hook") return trigger != "webhook";
     return false;
 }
 
 bool actionHidden(const bj::object& values, const std::string& f) {
-    const std::string k = valueTextOr(values, "kind", "write-file");
+    const std::string k = json::valueTextOr(values, "kind", "write-file");
     if (k == "dyx-api-cases") {
         return !oneOf(f, {"name", "kind", "spec", "case", "target", "timeout", "data", "secrets", "result", "ok",
                           "error"});
@@ -96,9 +96,9 @@ bool actionHidden(const bj::object& values, const std::string& f) {
 // The operand and match fields that an operator or comparison leaves unused.
 Decision computeDecision(const types::NodeType& type, const bj::object& values, const std::string& f) {
     const std::optional<std::string> compute = type.compute();
-    if (compute == "operator" && f == "b") return valueTextOr(values, "op", "") == "!";
+    if (compute == "operator" && f == "b") return json::valueTextOr(values, "op", "") == "!";
     if ((compute == "filter-list" || compute == "predicate") && f == "match") {
-        return oneOf(valueTextOr(values, "op", ""), {"exists", "truthy", "falsy"});
+        return oneOf(json::valueTextOr(values, "op", ""), {"exists", "truthy", "falsy"});
     }
     return std::nullopt;
 }

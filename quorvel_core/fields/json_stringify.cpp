@@ -1,6 +1,6 @@
 #include "quorvel_core/fields/json_stringify.hpp"
 
-#include "quorvel_core/fields/format_num.hpp"
+#include "quorvel_core/json/format_num.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::fields {
@@ -38,7 +38,7 @@ void appendStringified(std::string& out, const bj::value& value) {
             out += '}';
             return;
         }
-        default: out += formatNum(value); return;
+        default: out += json::formatNum(value); return;
     }
 }
 

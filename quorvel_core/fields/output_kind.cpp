@@ -1,6 +1,6 @@
 #include "quorvel_core/fields/output_kind.hpp"
 
-#include "quorvel_core/fields/value_text.hpp"
+#include "quorvel_core/json/value_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,7 @@ std::string operatorOutputKind(std::string_view op) {
 
 std::optional<std::string> effectiveOutputKind(const types::NodeType& type, const boost::json::object& values) {
     const std::optional<std::string> compute = type.compute();
-    if (compute == "operator") return operatorOutputKind(valueTextOr(values, "op", "+"));
+    if (compute == "operator") return operatorOutputKind(json::valueTextOr(values, "op", "+"));
     if (compute) {
         const auto& fixed = fixedOutputKinds();
         if (auto found = fixed.find(*compute); found != fixed.end()) return found->second;

@@ -64,7 +64,7 @@ std::vector<ExecPortDef> viewsOf(const PortDocs& docs) { return viewsOf(docs, do
 // Clamped before the conversion to int: casting an infinite or huge double to
 // int is undefined, and "Infinity" steps are as many as the card allows.
 int stepCount(const bj::object& values) {
-    const bj::value* steps = presentValue(values, "steps");
+    const bj::value* steps = json::presentValue(values, "steps");
     if (steps == nullptr) return kDefaultSteps;
     const double count = json::jsToNum(*steps);
     if (std::isnan(count)) return kDefaultSteps;

@@ -1,7 +1,7 @@
 #include "quorvel_core/fields/sql/sql_query_params.hpp"
 
 #include "quorvel_core/fields/sql/sql_params.hpp"
-#include "quorvel_core/fields/value_text.hpp"
+#include "quorvel_core/json/value_text.hpp"
 
 #include <mutex>
 #include <string>
@@ -36,7 +36,7 @@ std::vector<SqlParamRef> refsOrNone(std::string_view query) {
 }  // namespace
 
 SqlParamRefList sqlQueryParamRefs(const boost::json::object& values) {
-    const std::string text = valueTextOr(values, "query", "");
+    const std::string text = json::valueTextOr(values, "query", "");
     if (text.empty()) return std::make_shared<const std::vector<SqlParamRef>>();
 
     RefsCache& cache = refsCache();

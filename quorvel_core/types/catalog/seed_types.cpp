@@ -1,6 +1,6 @@
 #include "quorvel_core/types/catalog/seed_types.hpp"
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 namespace quorvel::types {

@@ -1,8 +1,8 @@
 // Content cards: pictures, timelines, attachments, code, secrets, markdown,
 // interface sketches, themes and string tables.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 #include <array>
 #include <utility>

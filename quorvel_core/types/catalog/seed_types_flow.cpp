@@ -2,9 +2,9 @@
 // and loop. The port lists come from the same definitions that the exec port
 // rules and the migrations use, so a built type and a migrated one agree.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_core/types/exec_ports.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::types {
 

@@ -1,8 +1,8 @@
 // User functions (inputs, outputs, calls) and interface components placed as
 // instances, repeated over data or turned into layout code.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 #include <array>
 

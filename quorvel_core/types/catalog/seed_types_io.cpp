@@ -2,9 +2,9 @@
 // jobs, projects, assistant requests, trackers, database and translation
 // imports, systems, API descriptions and file code.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_core/types/kind_tables.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::types {
 

@@ -1,8 +1,8 @@
 // Cards that compose SQL text step by step, the query card that runs SQL,
 // and the watch card that shows whatever is wired into it.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // Database schema and API description types: the cards that importers and
 // graph generators fill from outside sources.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::types {
 

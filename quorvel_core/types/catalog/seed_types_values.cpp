@@ -1,8 +1,8 @@
 // Cards that hold a value or compute one from the values wired into them:
 // JSON, lists, objects, text templates, documents and money.
 
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::types {
 

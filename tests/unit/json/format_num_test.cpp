@@ -1,12 +1,11 @@
 #include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/fields/format_num.hpp"
+#include "quorvel_core/json/format_num.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace qf = quorvel::fields;
 
 TEST(FormatNum, WritesRealsAsTheCardShowsThem) {
     struct Case {
@@ -34,11 +33,11 @@ TEST(FormatNum, WritesRealsAsTheCardShowsThem) {
         {std::nan(""), "NaN"},
         {5e-324, "5e-324"},
     };
-    for (const Case& c : cases) EXPECT_EQ(qf::formatNum(c.number), c.text) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(quorvel::json::formatNum(c.number), c.text) << c.text;
 }
 
 TEST(FormatNum, WritesJsonIntegersInDecimal) {
-    EXPECT_EQ(qf::formatNum(boost::json::value(-42)), "-42");
-    EXPECT_EQ(qf::formatNum(boost::json::value(18446744073709551615ULL)), "18446744073709551615");
-    EXPECT_EQ(qf::formatNum(quorvel::json::parseJson("3.0")), "3");
+    EXPECT_EQ(quorvel::json::formatNum(boost::json::value(-42)), "-42");
+    EXPECT_EQ(quorvel::json::formatNum(boost::json::value(18446744073709551615ULL)), "18446744073709551615");
+    EXPECT_EQ(quorvel::json::formatNum(quorvel::json::parseJson("3.0")), "3");
 }

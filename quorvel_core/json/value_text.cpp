@@ -1,10 +1,10 @@
-#include "quorvel_core/fields/value_text.hpp"
+#include "quorvel_core/json/value_text.hpp"
 
-#include "quorvel_core/fields/format_num.hpp"
+#include "quorvel_core/json/format_num.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/types/type_doc_error.hpp"
+#include "quorvel_core/json/json_values.hpp"
 
-namespace quorvel::fields {
+namespace quorvel::json {
 
 std::string valueText(const boost::json::value& value) {
     if (value.is_number()) return formatNum(value);
@@ -12,8 +12,8 @@ std::string valueText(const boost::json::value& value) {
 }
 
 std::string valueTextOr(const boost::json::object& values, std::string_view key, std::string_view fallback) {
-    const boost::json::value* value = types::presentValue(values, key);
+    const boost::json::value* value = json::presentValue(values, key);
     return value != nullptr ? valueText(*value) : std::string(fallback);
 }
 
-}  // namespace quorvel::fields
+}  // namespace quorvel::json

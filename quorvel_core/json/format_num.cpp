@@ -1,4 +1,4 @@
-#include "quorvel_core/fields/format_num.hpp"
+#include "quorvel_core/json/format_num.hpp"
 
 #include "quorvel_core/json/text_form.hpp"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace quorvel::fields {
+namespace quorvel::json {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string formatNum(const boost::json::value& number) {
     return json::textForm(number);
 }
 
-}  // namespace quorvel::fields
+}  // namespace quorvel::json

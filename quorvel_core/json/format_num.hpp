@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quorvel::fields {
+namespace quorvel::json {
 
 // A number as the card shows it. Integral reals read as integers (3 for 3.0,
 // 0 for -0.0); other reals take the shortest decimal form that reads back to
@@ -16,4 +16,4 @@ std::string formatNum(double number);
 // number gives its text form.
 std::string formatNum(const boost::json::value& number);
 
-}  // namespace quorvel::fields
+}  // namespace quorvel::json

@@ -1,4 +1,4 @@
-#include "quorvel_core/types/catalog/seed_type_builder.hpp"
+#include "quorvel_core/types/seed_type_builder.hpp"
 
 namespace quorvel::types::seed {
 
