@@ -78,7 +78,7 @@ GridScene gridScene(int n) {
     std::vector<std::shared_ptr<qs::Node>> cards;
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            cards.push_back(grid.scene->root()->addChild(std::make_shared<qs::RectNode>(
+            cards.push_back(grid.scene->root()->addChild(std::make_shared<qs::ShapeNode>(
                 qs::NodeInit{.x = column * kGridStepX, .y = row * kGridStepY, .width = kCardWidth,
                              .height = kCardHeight})));
         }

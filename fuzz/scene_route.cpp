@@ -90,7 +90,7 @@ std::shared_ptr<Node> makeNode(fuzz::ByteReader& in) {
                         .height = in.coordinate()};
     switch (in.pick(3)) {
         case 0:
-            return std::make_shared<RectNode>(init);
+            return std::make_shared<ShapeNode>(init);
         case 1: {
             GroupFields fields;
             fields.contactSheet = in.flag();

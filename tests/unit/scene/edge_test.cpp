@@ -11,7 +11,7 @@ namespace sc = quorvel::scene;
 
 namespace {
 
-std::shared_ptr<sc::Node> shape() { return std::make_shared<sc::RectNode>(sc::NodeInit{}); }
+std::shared_ptr<sc::Node> shape() { return std::make_shared<sc::ShapeNode>(sc::NodeInit{}); }
 
 std::shared_ptr<sc::Edge> edgeWith(sc::EdgeFields fields) {
     return std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{}, std::move(fields));

@@ -90,7 +90,7 @@ TEST_F(EdgeLanesTest, EdgesSharingARunSpreadAcrossItOverTheirEndpointPlans) {
 }
 
 TEST(SharedRouteSegments, PiecesOnOneLineFormGroupsWhenTheyOverlapBy24) {
-    auto a = std::make_shared<RectNode>(NodeInit{.id = "a"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.id = "a"});
     const auto e = [&](const std::string& id) { return std::make_shared<Edge>(a, a, NodeInit{.id = id}); };
     const auto e1 = e("e1");
     const auto e2 = e("e2");
@@ -132,7 +132,7 @@ TEST(SharedRouteSegments, PiecesOnOneLineFormGroupsWhenTheyOverlapBy24) {
 }
 
 TEST(EdgeLaneGroups, OffsetsByKeyAndPriority) {
-    auto a = std::make_shared<RectNode>(NodeInit{.id = "a"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.id = "a"});
     std::vector<std::shared_ptr<Edge>> edges;
     std::vector<const Edge*> group;
     for (int i = 8; i >= 0; --i) {
@@ -162,8 +162,8 @@ TEST(EdgeLaneGroups, OffsetsByKeyAndPriority) {
 }
 
 TEST(EdgeLaneGroups, KeysOfTheEnds) {
-    auto a = std::make_shared<RectNode>(NodeInit{.namespaceName = "ns", .id = "a"});
-    auto b = std::make_shared<RectNode>(NodeInit{.id = "b"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.namespaceName = "ns", .id = "a"});
+    auto b = std::make_shared<ShapeNode>(NodeInit{.id = "b"});
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::string("v"), "left"), "ns::a:field:v");
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::string(""), "left"), "ns::a:anchor:left");
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::nullopt, "auto"), "ns::a:anchor:auto");

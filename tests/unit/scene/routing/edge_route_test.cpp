@@ -35,8 +35,8 @@ protected:
         to = box("to", endPort.x, endPort.y - 25);
     }
 
-    std::shared_ptr<RectNode> from;
-    std::shared_ptr<RectNode> to;
+    std::shared_ptr<ShapeNode> from;
+    std::shared_ptr<ShapeNode> to;
 };
 
 }  // namespace
@@ -195,7 +195,7 @@ TEST(RouteKeys, SignatureTexts) {
     EXPECT_EQ(qr::rectRouteKey({1, 2.0004, 3, 40.5}), "1.0,2.0,3.0,40.5");
 
     const auto group = std::make_shared<GroupNode>(NodeInit{.x = 100, .y = 50});
-    const auto node = group->addChild(std::make_shared<RectNode>(NodeInit{.x = 10, .y = 5, .width = 30, .height = 20}));
+    const auto node = group->addChild(std::make_shared<ShapeNode>(NodeInit{.x = 10, .y = 5, .width = 30, .height = 20}));
     EXPECT_EQ(qr::nodeSig(*node), "110.0,55.0,30.0,20.0");
 
     EXPECT_EQ(qr::inflateRect({10, 20, 30, 40}), (Rect{-4, 6, 58, 68}));
