@@ -85,7 +85,7 @@ GridScene gridScene(int n) {
     }
     const auto join = [&](int from, int to) {
         const bool fan = grid.edges.size() % kFanEvery == 0;
-        const qs::EdgeFields fields{.kind = "orthogonal", .laneMode = fan ? "fan" : "auto"};
+        const qs::EdgeFields fields{.kind = qs::EdgeKind::orthogonal, .laneMode = fan ? "fan" : "auto"};
         for (int copy = 0; copy < (fan ? 2 : 1); ++copy) {
             grid.edges.push_back(grid.scene->root()->addChild(
                 std::make_shared<qs::Edge>(cards[static_cast<std::size_t>(from)],

@@ -20,10 +20,11 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/scene/model/edge.hpp"
-#include "quorvel_core/scene/model/scene.hpp"
 #include "quorvel_core/scene/model/loaded_scene.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <boost/json.hpp>
@@ -198,7 +199,7 @@ Picture pictureOf(const sc::Scene& scene, const std::vector<const sc::Edge*>& ed
                          {"end", edge->end->key()},
                          {"points", routeJson(sc::routing::computeEdgePoints(*edge))},
                          {"laneOffset", edge->routeLaneOffset},
-                         {"laneAxis", edge->routeLaneAxis},
+                         {"laneAxis", sc::routing::laneAxisSig(edge->routeLaneAxis)},
                          {"obstacles", edge->routeObstacles.size()}};
         if (edge->routeLaneOffset != 0) entry["laneZeroPoints"] = routeJson(routeOnLaneZero(*edge));
         picture.edges.push_back(std::move(entry));

@@ -135,7 +135,9 @@ std::vector<std::shared_ptr<Edge>> buildEdges(fuzz::ByteReader& in, Scene& scene
         fields.endField = choose(in, kFields);
         fields.startAnchor = choose(in, kAnchors);
         fields.endAnchor = choose(in, kAnchors);
-        fields.kind = choose(in, kKinds);
+        const char* const kind = choose(in, kKinds);
+        fields.kind = edgeKindNamed(kind);
+        if (fields.kind == EdgeKind::other) fields.otherKind = kind;
         fields.role = choose(in, kRoles);
         fields.laneMode = choose(in, kLaneModes);
         fields.strokeWidth = in.coordinate();

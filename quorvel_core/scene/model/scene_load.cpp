@@ -112,12 +112,14 @@ std::vector<bj::object> customPortsOf(const RecordReader& record) {
     return ports;
 }
 
+// The kind's text is read in its place among the keys, so that of several
+// values of the wrong type the same one is reported, and named after.
 EdgeFields edgeFieldsOf(const RecordReader& record) {
-    return EdgeFields{.startField = record.optionalText("startField"),
+    EdgeFields fields{.startField = record.optionalText("startField"),
                       .endField = record.optionalText("endField"),
                       .startAnchor = record.text("startAnchor", "auto"),
                       .endAnchor = record.text("endAnchor", "auto"),
-                      .kind = record.text("kind", "bezier"),
+                      .otherKind = record.text("kind", "bezier"),
                       .role = record.text("role", "data"),
                       .arrow = record.boolean("arrow", true),
                       .arrowStart = record.boolean("arrowStart", false),
@@ -128,6 +130,9 @@ EdgeFields edgeFieldsOf(const RecordReader& record) {
                       .strokeWidth = record.number("strokeWidth", 2),
                       .label = record.text("label", ""),
                       .laneMode = record.text("laneMode", "auto")};
+    fields.kind = edgeKindNamed(fields.otherKind);
+    if (fields.kind != EdgeKind::other) fields.otherKind.clear();
+    return fields;
 }
 
 // One load of a bundle's tree and edges into a scene.

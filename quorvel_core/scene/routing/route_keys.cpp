@@ -33,6 +33,11 @@ std::string rectRouteKey(const Rect& rect) {
     return key;
 }
 
+std::string_view laneAxisSig(std::optional<geometry::Axis> axis) {
+    if (!axis) return "auto";
+    return *axis == geometry::Axis::x ? "x" : "y";
+}
+
 Rect inflateRect(const Rect& rect) { return geometry::expandRect(rect, kObstacleInflation); }
 
 }  // namespace quorvel::scene::routing

@@ -162,7 +162,7 @@ TEST_F(SceneLoadTest, AbsentKeysTakeTheirDefaults) {
     EXPECT_EQ(edge->startField, std::nullopt);
     EXPECT_EQ(edge->startAnchor, "auto");
     EXPECT_EQ(edge->endAnchor, "auto");
-    EXPECT_EQ(edge->kind, "bezier");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::bezier);
     EXPECT_EQ(edge->dash, "solid");
     EXPECT_TRUE(edge->arrow);
     EXPECT_FALSE(edge->hasColor);
@@ -234,7 +234,7 @@ TEST_F(SceneLoadTest, PresentKeysAreReadIntoTheirFields) {
     EXPECT_EQ(edge->endField, "b");
     EXPECT_EQ(edge->startAnchor, "top");
     EXPECT_EQ(edge->endAnchor, "bottom-left");
-    EXPECT_EQ(edge->kind, "orthogonal");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::orthogonal);
     EXPECT_EQ(edge->role, "reference");
     EXPECT_FALSE(edge->arrow);
     EXPECT_TRUE(edge->arrowStart);
@@ -377,7 +377,7 @@ TEST_F(SceneLoadTest, ReloadTakesTheNewStateAndDropsWhatIsGone) {
     EXPECT_TRUE(card->children().empty());
     EXPECT_TRUE(card->rows.empty());
     EXPECT_EQ(node("w::e1"), edge);
-    EXPECT_EQ(edge->kind, "line");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::line);
     EXPECT_EQ(edge->start, node("w::mirror"));
     EXPECT_EQ(edge->routeCacheKey(), std::nullopt);
     EXPECT_TRUE(scene->layers.empty());

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         a = box("a", 0, 0);
         b = box("b", 300, 0);
-        link = edge("link", a, b, {.kind = "orthogonal"});
+        link = edge("link", a, b, {.kind = EdgeKind::orthogonal});
     }
 
     static Rect inflated(const Node& node) { return routing::inflateRect(node.bounds()); }
@@ -38,8 +38,8 @@ protected:
 }  // namespace
 
 TEST_F(EdgeObstaclesTest, EdgesThatAreNotOrthogonalHaveNone) {
-    link->kind = "bezier";
-    auto curve = edge("curve", a, b, {.kind = "line"});
+    link->kind = EdgeKind::bezier;
+    auto curve = edge("curve", a, b, {.kind = EdgeKind::line});
     box("between", 150, 0);
     for (Edge* e : {link.get(), curve.get()}) {
         e->routeObstacles = {{1, 2, 3, 4}};
