@@ -1,6 +1,7 @@
 #include "quorvel_core/picture/shape_picture.hpp"
 
 #include "quorvel_core/picture/picture_text.hpp"
+#include "quorvel_core/scene/layout/group_title.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -14,7 +15,6 @@ namespace bj = boost::json;
 using geometry::Point;
 using geometry::Rect;
 
-constexpr double kGroupTitleHeight = 24;
 constexpr double kTextInset = 8;
 
 std::string styleColour(const scene::ShapeNode& shape, const char* key, std::string_view fallback) {
@@ -137,7 +137,7 @@ void drawGroup(SvgDocument& svg, const scene::GroupNode& group) {
     if (!group.frame) return;
     const Rect box = group.bounds();
     svg.rect(box, 8, "fill=\"#f3f5f8\" fill-opacity=\"0.6\" stroke=\"#9aa3ae\" stroke-width=\"1.2\"");
-    svg.rect({box.left, box.top, box.width, std::min(kGroupTitleHeight, box.height)}, 8, "fill=\"#dde3ea\"");
+    svg.rect({box.left, box.top, box.width, std::min(scene::layout::kGroupTitleStrip, box.height)}, 8, "fill=\"#dde3ea\"");
     svg.label({box.left + kTextInset, box.top + 16}, fitted(group.name.value_or(group.id), box.width - 2 * kTextInset),
               "font-size=\"13\" font-weight=\"bold\" fill=\"#36404a\"");
 }

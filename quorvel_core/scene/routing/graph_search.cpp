@@ -1,6 +1,7 @@
 #include "quorvel_core/scene/routing/graph_search.hpp"
 
 #include "quorvel_core/scene/routing/min_queue.hpp"
+#include "quorvel_core/scene/routing/route_costs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace quorvel::scene::routing::detail {
 
 namespace {
 
-constexpr double kTurnCost = 22;      // world units of length one turn is worth
 // A search state is a node and how the search arrived there: slot 0 at the
 // start node, which has no arrival, then one slot per axis.
 constexpr std::size_t kArrivals = 3;
@@ -36,7 +36,7 @@ SearchTables search(const std::vector<GraphNode>& nodes, std::size_t from, std::
         if (node == to) break;
         for (const GraphEdge& edge : nodes[node].edges) {
             const std::size_t slot = arrivalSlot(edge.axis);
-            const double turn = arrival != 0 && arrival != slot ? kTurnCost : 0;
+            const double turn = arrival != 0 && arrival != slot ? kGridTurnCost : 0;
             const double cost = item->priority + edge.weight + turn;
             const std::size_t next = edge.to * kArrivals + slot;
             if (cost < tables.dist[next]) {

@@ -4,6 +4,7 @@
 #include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/obstacle_avoidance.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ constexpr double kStubMax = 80;          // world units
 constexpr double kStubShare = 0.22;      // of the distance between the anchors
 constexpr double kNearStartRun = 48;     // world units out from the start anchor
 constexpr double kAlignedTolerance = 8;  // world units between the anchors' positions
-constexpr double kCardClearance = 16;    // world units beyond a card's border
 
 // Coordinates along the axis on which both anchors exit and across it, so
 // one set of rules serves anchors exiting sideways and anchors exiting up or
@@ -94,8 +94,8 @@ Middle sameAxisMiddle(const Shaping& shaping, AxisFrame frame) {
     const bool behind = (frame.along(ends.end) - frame.along(ends.start)) * frame.along(shaping.startDir) < 0;
     const bool aligned = std::abs(frame.along(ends.start) - frame.along(ends.end)) <= kAlignedTolerance;
     if (behind) {
-        const bool endBesideStartCard = endAcross < frame.acrossLow(shaping.startRect) - kCardClearance ||
-                                        endAcross > frame.acrossHigh(shaping.startRect) + kCardClearance;
+        const bool endBesideStartCard = endAcross < frame.acrossLow(shaping.startRect) - kRouteClearance ||
+                                        endAcross > frame.acrossHigh(shaping.startRect) + kRouteClearance;
         if (endBesideStartCard && !shaping.hitsOwn(nearStart)) {
             return shaping.firstClear({nearStart, lane}).value_or(nearStart);
         }
@@ -177,8 +177,8 @@ namespace detail {
 Axis dominantAxis(Point direction) { return std::abs(direction.x) >= std::abs(direction.y) ? Axis::x : Axis::y; }
 
 double detourLane(double c, double low1, double high1, double low2, double high2) {
-    const double low = std::min(low1, low2) - kCardClearance;
-    const double high = std::max(high1, high2) + kCardClearance;
+    const double low = std::min(low1, low2) - kRouteClearance;
+    const double high = std::max(high1, high2) + kRouteClearance;
     return std::abs(c - low) > std::abs(high - c) ? high : low;
 }
 

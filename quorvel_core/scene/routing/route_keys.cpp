@@ -11,7 +11,12 @@ namespace quorvel::scene::routing {
 using geometry::Point;
 using geometry::Rect;
 
-std::string pointSig(Point point) { return pointKey(point); }
+std::string pointSig(Point point) {
+    std::string sig = coordSig(point.x);
+    sig += ',';
+    sig += coordSig(point.y);
+    return sig;
+}
 
 std::string pointsSig(std::span<const Point> points) {
     std::vector<std::string> sigs;
