@@ -137,7 +137,8 @@ void drawGroup(SvgDocument& svg, const scene::GroupNode& group) {
     if (!group.frame) return;
     const Rect box = group.bounds();
     svg.rect(box, 8, "fill=\"#f3f5f8\" fill-opacity=\"0.6\" stroke=\"#9aa3ae\" stroke-width=\"1.2\"");
-    svg.rect({box.left, box.top, box.width, std::min(scene::layout::kGroupTitleStrip, box.height)}, 8, "fill=\"#dde3ea\"");
+    const double strip = std::min(scene::layout::kGroupTitleStrip, box.height);
+    svg.rect({box.left, box.top, box.width, strip}, 8, "fill=\"#dde3ea\"");
     svg.label({box.left + kTextInset, box.top + 16}, fitted(group.name.value_or(group.id), box.width - 2 * kTextInset),
               "font-size=\"13\" font-weight=\"bold\" fill=\"#36404a\"");
 }

@@ -16,7 +16,8 @@ bool hasOwnClass(ShapeKind kind) {
 
 ShapeNode::ShapeNode(const NodeInit& init, ShapeFields fields, ShapeKind kind)
     : ShapeNode(kind, init, std::move(fields)) {
-    if (hasOwnClass(kind)) throw std::invalid_argument("ShapeNode: glyph, draw and svg shapes have classes of their own");
+    if (hasOwnClass(kind))
+        throw std::invalid_argument("ShapeNode: glyph, draw and svg shapes have classes of their own");
 }
 
 ShapeNode::ShapeNode(ShapeKind kind, const NodeInit& init, ShapeFields fields)

@@ -36,8 +36,9 @@ const Route& selfLoopPoints(const Edge& edge) {
     const Node& node = *edge.start;
     const Rect card = node.bounds();
     const SelfLoopEnds ends = selfLoopEnds(card);
-    const std::string key = text::joined(
-        {"self", std::string(edgeKindText(edge)), pointSig(ends.leave), pointSig(ends.back), nodeSig(node), pointsSig(edge.waypoints)}, "|");
+    const std::string key = text::joined({"self", std::string(edgeKindText(edge)), pointSig(ends.leave),
+                                          pointSig(ends.back), nodeSig(node), pointsSig(edge.waypoints)},
+                                         "|");
     return edge.cachedRoute(key, [&] {
         if (edge.waypoints.empty()) return selfLoopCurve(card);
         Route points = throughWaypoints(ends.leave, edge, ends.back);
@@ -47,8 +48,8 @@ const Route& selfLoopPoints(const Edge& edge) {
 
 const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
     const std::string key =
-        text::joined({"way", std::string(edgeKindText(edge)), pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), pointsSig(edge.waypoints)},
+        text::joined({"way", std::string(edgeKindText(edge)), pointSig(ends.start), pointSig(ends.end),
+                      pointSig(ends.startDir), pointSig(ends.endDir), pointsSig(edge.waypoints)},
                      "|");
     return edge.cachedRoute(key, [&] {
         Route points = throughWaypoints(ends.start, edge, ends.end);
@@ -64,8 +65,9 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect endRect = edge.end->bounds();
     const std::string key =
         text::joined({"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset), std::string(laneAxisSig(edge.routeLaneAxis)), edge.obstacleKey,
-                      rectRouteKey(startRect), rectRouteKey(endRect)},
+                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset),
+                      std::string(laneAxisSig(edge.routeLaneAxis)), edge.obstacleKey, rectRouteKey(startRect),
+                      rectRouteKey(endRect)},
                      "|");
     return edge.cachedRoute(key, [&] {
         const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,

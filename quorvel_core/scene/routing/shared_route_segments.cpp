@@ -106,7 +106,8 @@ std::optional<EdgeRouteSegment> edgeRouteSegment(const Edge& edge, Point p, Poin
     const double py = routing::snapCoord(p.y);
     const double qx = routing::snapCoord(q.x);
     const double qy = routing::snapCoord(q.y);
-    const auto piece = [&](geometry::Axis axis, double coord, double from, double to) -> std::optional<EdgeRouteSegment> {
+    const auto piece = [&](geometry::Axis axis, double coord, double from,
+                           double to) -> std::optional<EdgeRouteSegment> {
         const double low = std::min(from, to);
         const double high = std::max(from, to);
         if (!(high - low >= kMinSegmentLength)) return std::nullopt;

@@ -65,7 +65,8 @@ TEST(SceneSvg, DrawsCardsWithTitlesAndRowsShapesGroupsAndEdgeLabels) {
 // The picture draws a group's title strip exactly as high as the layout keeps
 // it free of items.
 TEST(SceneSvg, AGroupsTitleStripIsTheLayoutsStrip) {
-    const std::string svg = svgOf(R"({"tree": [{"id": "g", "type": "group", "name": "G", "width": 300, "height": 200}]})");
+    const std::string svg =
+        svgOf(R"({"tree": [{"id": "g", "type": "group", "name": "G", "width": 300, "height": 200}]})");
     const std::string strip = "width=\"300\" height=\"" +
                               std::to_string(static_cast<int>(sc::layout::kGroupTitleStrip)) +
                               "\" rx=\"8\" fill=\"#dde3ea\"/>";

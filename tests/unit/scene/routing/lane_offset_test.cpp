@@ -41,7 +41,7 @@ TEST(LaneOffset, MovesRoutesOntoTheirLane) {
         {"moving along the middle run changes nothing", {{0, 0}, {50, 0}, {50, 100}, {100, 100}}, 7, Axis::y,
          {{0, 0}, {50, 0}, {50, 100}, {100, 100}}},
         {"a point shifted next to the end gives way to the end", {{0, 0}, {0, 50}, {100, 50}, {100, 55.0005}}, 5,
-         LaneAxis::Y, {{0, 0}, {0, 55}, {100, 55.0005}}},
+         Axis::y, {{0, 0}, {0, 55}, {100, 55.0005}}},
     };
     for (const Case& c : cases) {
         const Route moved = qr::applyRouteLaneOffset(c.route, c.offset, c.axis);
