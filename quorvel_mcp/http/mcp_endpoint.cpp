@@ -121,8 +121,9 @@ asio::awaitable<HttpAnswer> McpEndpoint::post(const McpHeaders& headers, const s
 }
 
 asio::awaitable<HttpAnswer> McpEndpoint::postModern(const McpHeaders& headers, const bj::object& request) {
-    const RequestEra era = requestEraOf(request);
-    if (era.kind != RequestEra::Kind::malformed) {
+    // Only requests mirror their body into headers; a notification is taken as it is.
+    const bool mirrored = request.contains("id") && requestEraOf(request).kind != RequestEra::Kind::malformed;
+    if (mirrored) {
         if (auto mismatch = headerMismatchOf(headers, request)) co_return headerMismatch(request, *mismatch);
     }
     auto events = std::make_shared<EventStream>(executor_);
