@@ -85,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mcp::http::McpEndpoint endpoint(io.get_executor(), server, 4);
     const mcp::http::GuardPolicy policy{"127.0.0.1", std::string("t0ken")};
     mcp::http::ConnectionLimits limits;
-    limits.keepAlive = std::chrono::milliseconds(1);
+    // An idle event stream sends its keep-alive at once, so a stream costs
+    // steps of the loop, not waiting time.
+    limits.keepAlive = std::chrono::steady_clock::duration::zero();
     limits.maxBody = 64 * 1024;
 
     auto client = std::make_unique<beast::test::stream>(io);
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    });
     // An open event stream goes on until writing fails: the client leaves
     // once the server has had its say.
-    for (int step = 0; step < 20000 && !served; ++step) io.run_one();
+    for (int step = 0; step < 2000 && !served; ++step) io.run_one();
     const std::string written = client->str();
     client.reset();
     while (!served) io.run_one();
