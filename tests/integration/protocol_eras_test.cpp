@@ -20,13 +20,7 @@ class ProtocolEras : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        server->putWorkspace("demo", bundle(0));
-    }
-
-    static bj::value bundle(int version) {
-        bj::object node{{"namespace", "global"}, {"id", "c1"}, {"type", "typed"}, {"typeId", "note"},
-                        {"values", bj::object{{"v", version}}}};
-        return bj::value{{"version", 1}, {"types", bj::array{}}, {"tree", bj::array{node}}, {"edges", bj::array{}}};
+        server->putWorkspace("demo", versionedBundle(0));
     }
 
     std::string answerTo(const std::string& line) {
@@ -130,7 +124,7 @@ TEST_F(ProtocolEras, ModernRequestsNeedNoHandshakeAndAnswerEachVersionAndMethodB
     };
     for (const Case& c : cases) EXPECT_EQ(answerTo(c.request), c.answer) << c.request;
     // Nothing of the refused requests reached the canvas.
-    EXPECT_EQ(quorvel::json::toJson(*server->readWorkspace("demo")), quorvel::json::toJson(bundle(0)));
+    EXPECT_EQ(quorvel::json::toJson(*server->readWorkspace("demo")), quorvel::json::toJson(versionedBundle(0)));
 }
 
 TEST_F(ProtocolEras, ModernListsMatchTheNewestLegacyListingsPlusTheirHints) {
@@ -150,12 +144,12 @@ TEST_F(ProtocolEras, AListenStreamIsAcknowledgedThenToldOfChangesUntilCancelled)
                               R"("notifications":{"toolsListChanged":true,"resourceSubscriptions":["quorvel://demo","file:///etc/passwd"]})"));
     EXPECT_EQ(session().process().readLine().value_or(""),
               R"({"jsonrpc":"2.0","method":"notifications/subscriptions/acknowledged","params":{"_meta":{"io.modelcontextprotocol/subscriptionId":"listen:0"},"notifications":{"resourceSubscriptions":["quorvel://demo"]}}})");
-    server->putWorkspace("demo", bundle(1));
+    server->putWorkspace("demo", versionedBundle(1));
     EXPECT_EQ(session().process().readLine(5000ms).value_or("<nothing within 5 s>"),
               R"({"jsonrpc":"2.0","method":"notifications/resources/updated","params":{"_meta":{"io.modelcontextprotocol/subscriptionId":"listen:0"},"uri":"quorvel://demo"}})");
     session().sendLine(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"listen:0"}})");
     EXPECT_EQ(answerTo(R"({"jsonrpc":"2.0","id":"p","method":"ping"})"), R"({"jsonrpc":"2.0","id":"p","result":{}})");
-    server->putWorkspace("demo", bundle(2));
+    server->putWorkspace("demo", versionedBundle(2));
     EXPECT_EQ(session().process().readLine(1500ms), std::nullopt);
 }
 
