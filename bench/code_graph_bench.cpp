@@ -8,10 +8,10 @@
 // per file and 3 imports per file (relative, "package:" and the SDK):
 //   200 files     1,000 classes,  5,000 members
 //   2,000 files  10,000 classes, 50,000 members
-#include "quorvel_core/io/bundle_group.hpp"
-#include "quorvel_core/types/code_graph.hpp"
-#include "quorvel_core/types/code_graph_arrange.hpp"
-#include "quorvel_core/types/code_graph_measure.hpp"
+#include "quorvel_core/code_graph/bundle_group.hpp"
+#include "quorvel_core/code_graph/code_graph.hpp"
+#include "quorvel_core/code_graph/code_graph_arrange.hpp"
+#include "quorvel_core/code_graph/code_graph_measure.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@
 namespace {
 
 namespace bj = boost::json;
-namespace cg = quorvel::types;
+namespace qcg = quorvel::code_graph;
 
 constexpr int kClassesPerFile = 5;
 constexpr int kMembersPerClass = 5;
@@ -73,33 +73,33 @@ void setCounters(benchmark::State& state) {
 
 void BM_Records(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(cg::detail::codeGraphRecords(source, "agent:a/m/lib"));
+    for (auto _ : state) benchmark::DoNotOptimize(qcg::detail::codeGraphRecords(source, "agent:a/m/lib"));
     setCounters(state);
 }
 
 void BM_Measure(benchmark::State& state) {
-    auto records = cg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
-    for (auto _ : state) benchmark::DoNotOptimize(cg::detail::measureCards(records.groups));
+    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    for (auto _ : state) benchmark::DoNotOptimize(qcg::detail::measureCards(records.groups));
     setCounters(state);
 }
 
 void BM_Arrange(benchmark::State& state) {
-    auto records = cg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
-    const auto sizes = cg::detail::measureCards(records.groups);
+    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    const auto sizes = qcg::detail::measureCards(records.groups);
     // Arranging sets every position anew, so each run does the same work.
-    for (auto _ : state) cg::detail::arrangeGroups(records.groups, sizes);
+    for (auto _ : state) qcg::detail::arrangeGroups(records.groups, sizes);
     setCounters(state);
 }
 
 // Each run wraps a fresh copy, as the tool hands over its bundle; the copy
 // is not timed.
 void BM_Wrap(benchmark::State& state) {
-    const bj::object bundle = cg::codeGraphBundle(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    const bj::object bundle = qcg::codeGraphBundle(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
     for (auto _ : state) {
         state.PauseTiming();
         bj::object copy = bundle;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(std::move(copy), "code-a_m_lib", "Код: a/m/lib"));
+        benchmark::DoNotOptimize(qcg::wrapBundleInGroup(std::move(copy), "code-a_m_lib", "Код: a/m/lib"));
     }
     setCounters(state);
 }
@@ -107,8 +107,8 @@ void BM_Wrap(benchmark::State& state) {
 void BM_Whole(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        bj::object bundle = cg::codeGraphBundle(source, "agent:a/m/lib");
-        benchmark::DoNotOptimize(quorvel::io::wrapBundleInGroup(std::move(bundle), "code-a_m_lib", "Код: a/m/lib"));
+        bj::object bundle = qcg::codeGraphBundle(source, "agent:a/m/lib");
+        benchmark::DoNotOptimize(qcg::wrapBundleInGroup(std::move(bundle), "code-a_m_lib", "Код: a/m/lib"));
     }
     setCounters(state);
 }

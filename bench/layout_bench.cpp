@@ -22,9 +22,9 @@
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/picture/laid_out_scene.hpp"
 #include "quorvel_core/picture/scene_geometry.hpp"
-#include "quorvel_core/scene/scene.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 // before each layout, so every route is computed anew; sceneRoutesUnchanged
 // lays out the same scene again, so the routes come from the edges' caches
 // (except those of the fan edges, whose lane pass routes them at offset 0).
-#include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
-#include "quorvel_core/scene/scene.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -30,15 +30,15 @@ constexpr double kCardHeight = 50;
 constexpr double kInflate = 14;  // what the scene adds around every obstacle card
 constexpr int kColumns = 8;
 
-const qs::Rect kStartCard{0, 0, 100, 60};
-const qs::Rect kEndCard{1200, 0, 100, 60};
+const quorvel::geometry::Rect kStartCard{0, 0, 100, 60};
+const quorvel::geometry::Rect kEndCard{1200, 0, 100, 60};
 
 // Rows of eight cards between the two end cards, inflated as the scene hands
 // them over. The first row lies across the straight line between the
 // anchors, so every count above zero sends the route into the grid search;
 // later rows alternate above and below it.
-std::vector<qs::Rect> obstacleCards(int count) {
-    std::vector<qs::Rect> cards;
+std::vector<quorvel::geometry::Rect> obstacleCards(int count) {
+    std::vector<quorvel::geometry::Rect> cards;
     for (int i = 0; i < count; ++i) {
         const int row = i / kColumns;
         const int rowOffset = row % 2 == 0 ? row / 2 : -(row + 1) / 2;
@@ -50,9 +50,9 @@ std::vector<qs::Rect> obstacleCards(int count) {
 }
 
 void orthogonalRoute(benchmark::State& state) {
-    const std::vector<qs::Rect> obstacles = obstacleCards(static_cast<int>(state.range(0)));
-    const qs::Point start{kStartCard.right(), 30};
-    const qs::Point end{kEndCard.left, 30};
+    const std::vector<quorvel::geometry::Rect> obstacles = obstacleCards(static_cast<int>(state.range(0)));
+    const quorvel::geometry::Point start{kStartCard.right(), 30};
+    const quorvel::geometry::Point end{kEndCard.left, 30};
     std::size_t points = 0;
     for (auto _ : state) {
         const qr::Route route = qr::orthogonalRoute(start, end, {1, 0}, {-1, 0}, obstacles, kEndCard, kStartCard);

@@ -19,12 +19,12 @@
 // repeat's full layout, outside the timed parts).
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
-#include "quorvel_core/scene/scene.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_core/types/type_registry.hpp"
 
 #include <boost/json.hpp>
@@ -191,7 +191,7 @@ void countRerouted(Picture& picture, const std::vector<RouteInputs>& before, con
 
 bj::array routeJson(const sc::routing::Route& route) {
     bj::array points;
-    for (const sc::Point& p : route) points.push_back(bj::array{p.x, p.y});
+    for (const quorvel::geometry::Point& p : route) points.push_back(bj::array{p.x, p.y});
     return points;
 }
 

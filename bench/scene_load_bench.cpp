@@ -19,7 +19,7 @@
 // scene that a Load built, are not timed.
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
 
 #include <benchmark/benchmark.h>
 

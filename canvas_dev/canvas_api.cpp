@@ -1,8 +1,8 @@
 #include "canvas_dev/canvas_api.hpp"
 
 #include "canvas_dev/outline_files.hpp"
-#include "quorvel_core/io/bundle_patch.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_patch.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
@@ -55,9 +55,9 @@ std::optional<std::string> hookTokenOf(const bj::object& record) {
 
 // Hooks name a node by its id alone; the first in pre-order wins.
 const bj::object* nodeWithId(const bj::value& bundle, const std::string& id) {
-    const auto* tree = bundle.is_object() ? io::treeOf(bundle.get_object()) : nullptr;
+    const auto* tree = bundle.is_object() ? bundle::treeOf(bundle.get_object()) : nullptr;
     if (!tree) return nullptr;
-    for (const auto& entry : io::flattenTree(*tree)) {
+    for (const auto& entry : bundle::flattenTree(*tree)) {
         if (json::textFormOf(*entry.node, "id") == id) return entry.node;
     }
     return nullptr;
@@ -153,9 +153,9 @@ ApiResponse CanvasApi::patchWorkspace(const std::string& name, const std::string
     const auto patch = jsonBody(body);
     if (!patch) return errorResponse(400, "body is not valid JSON");
     try {
-        const bool found = store_.update(name, [&](bj::value& bundle) { io::applyPatch(bundle, *patch); });
+        const bool found = store_.update(name, [&](bj::value& bundle) { bundle::applyPatch(bundle, *patch); });
         if (!found) return unknownWorkspace(name);
-    } catch (const io::PatchRejected& e) {
+    } catch (const bundle::PatchRejected& e) {
         return errorResponse(e.status(), e.what());
     }
     return jsonResponse(200, kOk);

@@ -2,9 +2,9 @@
 
 #include "canvas_dev/file_io.hpp"
 #include "canvas_dev/file_names.hpp"
-#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/text/utf8.hpp"
 
 #include <boost/json/object.hpp>
 

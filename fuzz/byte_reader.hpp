@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -51,8 +52,8 @@ public:
         return value;
     }
 
-    scene::Point point() { return {coordinate(), coordinate()}; }
-    scene::Rect rect() { return {coordinate(), coordinate(), coordinate(), coordinate()}; }
+    geometry::Point point() { return {coordinate(), coordinate()}; }
+    geometry::Rect rect() { return {coordinate(), coordinate(), coordinate(), coordinate()}; }
 
     // Marks the input as outside the promised range for a reason of the target's own.
     void markNotFinite() { finite_ = false; }

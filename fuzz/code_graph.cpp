@@ -5,13 +5,13 @@
 // world position in the new namespace.
 #include "fuzz_check.hpp"
 
-#include "quorvel_core/io/bundle_group.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/code_graph/bundle_group.hpp"
+#include "quorvel_core/code_graph/code_graph.hpp"
+#include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
-#include "quorvel_core/types/code_graph.hpp"
-#include "quorvel_core/types/code_outline.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -40,7 +40,7 @@ void checkGraph(const bj::object& outline, const bj::object& bundle) {
     const bj::array& tree = bundle.at("tree").as_array();
     FUZZ_CHECK(tree.size() == objectEntries(outline));
     std::set<std::string> cardKeys;
-    for (const io::FlatEntry& entry : io::flattenTree(tree)) cardKeys.insert(io::nodeKey(*entry.node));
+    for (const bundle::FlatEntry& entry : bundle::flattenTree(tree)) cardKeys.insert(bundle::nodeKey(*entry.node));
     for (const bj::value& edge : bundle.at("edges").as_array()) {
         FUZZ_CHECK(cardKeys.contains(json::textFormOf(edge.as_object(), "start")));
         FUZZ_CHECK(cardKeys.contains(json::textFormOf(edge.as_object(), "end")));
@@ -58,18 +58,18 @@ void checkWrapped(const bj::object& bundle, const bj::object& wrapped) {
     const bj::array& tree = wrapped.at("tree").as_array();
     FUZZ_CHECK(tree.size() == 1);
     const bj::object& group = tree.front().as_object();
-    FUZZ_CHECK(io::nodeKey(group) == std::string(kNamespace) + "::parse");
-    FUZZ_CHECK(io::coordinateOf(group, "width") >= 120 && io::coordinateOf(group, "height") >= 80);
+    FUZZ_CHECK(bundle::nodeKey(group) == std::string(kNamespace) + "::parse");
+    FUZZ_CHECK(bundle::coordinateOf(group, "width") >= 120 && bundle::coordinateOf(group, "height") >= 80);
     const bj::array& before = bundle.at("tree").as_array();
     const bj::array& after = group.at("children").as_array();
     FUZZ_CHECK(before.size() == after.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         for (const std::string_view axis : {"x", "y"}) {
-            const double world = io::coordinateOf(group, axis) + io::coordinateOf(after[i].as_object(), axis);
-            FUZZ_CHECK(near(world, io::coordinateOf(before[i].as_object(), axis)));
+            const double world = bundle::coordinateOf(group, axis) + bundle::coordinateOf(after[i].as_object(), axis);
+            FUZZ_CHECK(near(world, bundle::coordinateOf(before[i].as_object(), axis)));
         }
     }
-    for (const io::FlatEntry& entry : io::flattenTree(tree))
+    for (const bundle::FlatEntry& entry : bundle::flattenTree(tree))
         FUZZ_CHECK(json::textFormOf(*entry.node, "namespace") == kNamespace);
     const std::string prefix = std::string(kNamespace) + "::";
     for (const bj::value& edge : wrapped.at("edges").as_array()) {
@@ -86,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json::tryParseJson(text, outline) || !outline.is_object()) return 0;
     bj::object bundle;
     try {
-        bundle = types::codeGraphBundle(outline.get_object(), "agent:fuzz/m/p");
-    } catch (const types::CodeOutlineError&) {
+        bundle = code_graph::codeGraphBundle(outline.get_object(), "agent:fuzz/m/p");
+    } catch (const code_graph::CodeOutlineError&) {
         return 0;
     }
     checkGraph(outline.get_object(), bundle);
-    checkWrapped(bundle, io::wrapBundleInGroup(bundle, kNamespace, "Код: fuzz"));
+    checkWrapped(bundle, code_graph::wrapBundleInGroup(bundle, kNamespace, "Код: fuzz"));
     return 0;
 }

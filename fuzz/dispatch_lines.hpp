@@ -6,9 +6,9 @@
 
 #include "fuzz_check.hpp"
 
+#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
-#include "quorvel_core/json/json_read.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>

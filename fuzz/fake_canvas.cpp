@@ -1,8 +1,8 @@
 #include "fake_canvas.hpp"
 
-#include "quorvel_mcp/api_paths.hpp"
-#include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/bundle/bundle_patch.hpp"
 #include "quorvel_core/json/json_write.hpp"
+#include "quorvel_mcp/api_paths.hpp"
 
 namespace quorvel::fuzz {
 namespace {
@@ -71,8 +71,8 @@ mcp::ApiResponse FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) 
     if (!body) return refusal(400, "patch body missing");
     bj::value patched = bundle;
     try {
-        io::applyPatch(patched, *body);
-    } catch (const io::PatchRejected& rejected) {
+        bundle::applyPatch(patched, *body);
+    } catch (const bundle::PatchRejected& rejected) {
         return refusal(rejected.status(), rejected.what());
     }
     bundle = std::move(patched);

@@ -9,10 +9,10 @@
 #include "fuzz_check.hpp"
 
 #include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_mcp/http/http_connection.hpp"
 #include "quorvel_mcp/http/mcp_endpoint.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
-#include "quorvel_core/json/json_read.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>

@@ -10,11 +10,11 @@
 #include "fake_canvas.hpp"
 
 #include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
-#include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>

@@ -2,8 +2,8 @@
 // without harm, and what the watcher logs or reports of it is UTF-8 text.
 #include "fuzz_check.hpp"
 
-#include "quorvel_mcp/room_frame.hpp"
 #include "quorvel_core/text/utf8.hpp"
+#include "quorvel_mcp/room_frame.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,8 @@
 
 using namespace quorvel::scene;
 using namespace quorvel::scene::routing;
+using quorvel::geometry::Point;
+using quorvel::geometry::Rect;
 
 namespace {
 

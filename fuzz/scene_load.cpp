@@ -11,9 +11,9 @@
 #include "quorvel_core/picture/scene_geometry.hpp"
 #include "quorvel_core/picture/scene_svg.hpp"
 #include "quorvel_core/scene/layout/card_layout.hpp"
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/mirror_node.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 #include <algorithm>

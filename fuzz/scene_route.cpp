@@ -11,17 +11,17 @@
 #include "byte_reader.hpp"
 #include "fuzz_check.hpp"
 
+#include "quorvel_core/geometry/point_math.hpp"
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/group_node.hpp"
 #include "quorvel_core/scene/layout/card_layout.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/scene/routing/edge_endpoints.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
-#include "quorvel_core/scene/routing/point_math.hpp"
-#include "quorvel_core/scene/routing/rect_geometry.hpp"
-#include "quorvel_core/scene/scene.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
 #include "quorvel_core/types/type_registry.hpp"
 
 #include <cmath>
@@ -34,6 +34,7 @@
 
 using namespace quorvel;
 using namespace quorvel::scene;
+using geometry::Point;
 
 namespace {
 
@@ -166,8 +167,8 @@ void checkEdge(const Edge& edge, bool finiteInput) {
     const Point* points = route.data();
     FUZZ_CHECK(routing::computeEdgePoints(edge).data() == points);  // unchanged inputs: the cached list
     if (!finiteInput) return;
-    for (const Point& p : route) FUZZ_CHECK(routing::detail::isFinite(p));
-    FUZZ_CHECK(routing::detail::isFiniteRect(edge.bounds()));
+    for (const Point& p : route) FUZZ_CHECK(geometry::isFinite(p));
+    FUZZ_CHECK(geometry::isFiniteRect(edge.bounds()));
     if (edge.start == edge.end) return;
     const routing::EdgeEnds ends = routing::resolveEdgeEnds(edge);
     FUZZ_CHECK(near(route.front(), ends.start));

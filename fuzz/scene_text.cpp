@@ -3,10 +3,10 @@
 // UTF-8 text, and the node record as JSON that reads back.
 #include "fuzz_check.hpp"
 
-#include "quorvel_core/scene_text/scene_render.hpp"
-#include "quorvel_core/io/record_walk.hpp"
-#include "quorvel_core/scene_text/secret_mask.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/bundle/record_walk.hpp"
+#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/secret_mask.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/utf8.hpp"
@@ -25,7 +25,7 @@ namespace bj = boost::json;
 // Node records shown whole per input: enough to reach nested and repeated keys.
 constexpr std::size_t kNodesShown = 32;
 
-const std::vector<scene_text::SceneSelection> kSelections = {
+const std::vector<bundle_text::SceneSelection> kSelections = {
     {},
     {.limit = 0},
     {.limit = 1},
@@ -39,10 +39,10 @@ const std::vector<scene_text::SceneSelection> kSelections = {
 
 std::vector<std::string> nodeKeys(const bj::object& bundle) {
     std::vector<std::string> keys;
-    const bj::array* tree = io::treeOf(bundle);
+    const bj::array* tree = bundle::treeOf(bundle);
     if (!tree) return keys;
-    io::walkRecords(*tree, [&](const io::WalkedRecord& node) {
-        keys.push_back(io::nodeKey(node.record));
+    bundle::walkRecords(*tree, [&](const bundle::WalkedRecord& node) {
+        keys.push_back(bundle::nodeKey(node.record));
         return keys.size() < kNodesShown;
     });
     return keys;
@@ -50,9 +50,9 @@ std::vector<std::string> nodeKeys(const bj::object& bundle) {
 
 // What get_node shows: the record with its secrets hidden, as indented JSON.
 void checkNodeShown(const bj::object& bundle, const std::string& key) {
-    const bj::object* record = io::findNode(bundle, key);
+    const bj::object* record = bundle::findNode(bundle, key);
     FUZZ_CHECK(record != nullptr);
-    const std::string shown = json::toPrettyJson(scene_text::maskSecrets(*record));
+    const std::string shown = json::toPrettyJson(bundle_text::maskSecrets(*record));
     bj::value reread;
     FUZZ_CHECK(json::tryParseJson(shown, reread));
     FUZZ_CHECK(reread.is_object());
@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json::tryParseJson(std::string_view(reinterpret_cast<const char*>(data), size), value)) return 0;
     if (!value.is_object()) return 0;
     const bj::object& bundle = value.get_object();
-    for (const scene_text::SceneSelection& selection : kSelections)
-        FUZZ_CHECK(text::isValidUtf8(scene_text::renderScene(bundle, selection)));
+    for (const bundle_text::SceneSelection& selection : kSelections)
+        FUZZ_CHECK(text::isValidUtf8(bundle_text::renderScene(bundle, selection)));
     for (const std::string& key : nodeKeys(bundle)) checkNodeShown(bundle, key);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorvel_mcp/net/http_client.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_mcp/net/http_client.hpp"
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>

@@ -1,7 +1,7 @@
 #include "quorvel_mcp/canvas_access.hpp"
 
-#include "quorvel_mcp/stdio/error_log.hpp"
 #include "quorvel_core/text/trim.hpp"
+#include "quorvel_mcp/stdio/error_log.hpp"
 
 #include <boost/url/parse.hpp>
 

@@ -1,5 +1,6 @@
 #include "quorvel_mcp/mcp_server.hpp"
 
+#include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
@@ -9,7 +10,6 @@
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tool_table.hpp"
-#include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::mcp {
 namespace {

@@ -2,10 +2,10 @@
 // live workspace data.
 #include "quorvel_mcp/prompt.hpp"
 
-#include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_mcp/tools/tools.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/trim.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ constexpr double kReviewLines = 400;
 boost::asio::awaitable<bj::object> reviewScenePrompt(ToolContext& context, const PromptArguments& args) {
     const std::string ws = args.need("ws");
     // A named selection: g++ 12 destroys a braced temporary handed to a coroutine twice.
-    scene_text::SceneSelection selection{.limit = kReviewLines};
+    bundle_text::SceneSelection selection{.limit = kReviewLines};
     const ToolText sceneLines = co_await tools::sceneText(context, ws, std::move(selection));
     const std::string scene = sceneLines.joined();
     co_return promptResult(

@@ -1,8 +1,8 @@
 #include "quorvel_mcp/quorvel_api.hpp"
 
-#include "quorvel_mcp/api_body.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_mcp/api_body.hpp"
 
 namespace quorvel::mcp {
 namespace {

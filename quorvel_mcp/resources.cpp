@@ -2,13 +2,13 @@
 // single nodes addressed through the URI templates.
 #include "quorvel_mcp/mcp_server.hpp"
 
+#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/scene_text/value_text.hpp"
 
 namespace quorvel::mcp {
 namespace {
@@ -44,7 +44,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources(RevisionFeatures feat
         if (!workspace) continue;
         const std::string name = json::textFormOf(*workspace, "name");
         const bj::value* title = workspace->if_contains("title");
-        const std::string shown = scene_text::isPresent(title) ? json::textForm(*title) : name;
+        const std::string shown = bundle_text::isPresent(title) ? json::textForm(*title) : name;
         const std::string uri = workspaceUri(name);
 
         bj::object scene;
@@ -75,7 +75,7 @@ boost::asio::awaitable<Reply> McpServer::readResource(const std::string& uri) {
     if (segments.empty()) {
         // A named selection: g++ 12 destroys a braced temporary handed to a
         // coroutine twice.
-        scene_text::SceneSelection selection{.limit = kSceneLines};
+        bundle_text::SceneSelection selection{.limit = kSceneLines};
         const ToolText text = co_await tools::sceneText(context, ws, std::move(selection));
         co_return Reply::withText(contentObject(uri, "text/plain"), text.pieces());
     }

@@ -1,10 +1,10 @@
 #include "quorvel_mcp/room_watcher.hpp"
 
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/failure_text.hpp"
+#include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_mcp/net/websocket_client.hpp"
 #include "quorvel_mcp/room_frame.hpp"
-#include "quorvel_mcp/net/url_mask.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

@@ -5,11 +5,11 @@
 // subscriptions/listen stream and hears on it.
 #include "quorvel_mcp/mcp_server.hpp"
 
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

@@ -1,8 +1,8 @@
 #include "quorvel_mcp/token_source.hpp"
 
+#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_core/json/json_read.hpp"
 
 #include <chrono>
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <cmath>
@@ -17,6 +18,15 @@ inline boost::json::value integerIfWhole(double number) {
     constexpr double kExactIntegers = 9007199254740992.0;
     if (std::trunc(number) == number && std::fabs(number) < kExactIntegers) return static_cast<std::int64_t>(number);
     return number;
+}
+
+// The value under `key`, or nullptr when the key is absent or null: JSON null
+// counts as an absent key, so documents written by tools that emit null for
+// "unset" read the same.
+inline const boost::json::value* presentValue(const boost::json::object& doc, std::string_view key) {
+    const boost::json::value* value = doc.if_contains(key);
+    if (value == nullptr || value->is_null()) return nullptr;
+    return value;
 }
 
 }  // namespace quorvel::json

@@ -1,22 +1,24 @@
 #include "quorvel_core/picture/card_picture.hpp"
 
+#include "quorvel_core/fields/data_table.hpp"
+#include "quorvel_core/fields/field_labels.hpp"
+#include "quorvel_core/fields/format_value.hpp"
 #include "quorvel_core/picture/picture_text.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
-#include "quorvel_core/scene/mirror_node.hpp"
-#include "quorvel_core/types/data_table.hpp"
-#include "quorvel_core/types/field_labels.hpp"
-#include "quorvel_core/types/format_value.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
 
 #include <algorithm>
 #include <optional>
 
 namespace quorvel::picture {
+
+using geometry::Rect;
 namespace {
 
 namespace bj = boost::json;
-using scene::Point;
-using scene::Rect;
+using geometry::Point;
+using geometry::Rect;
 
 constexpr double kTextInset = 8;
 constexpr double kDefaultRadius = 6;
@@ -127,7 +129,7 @@ private:
             if (const auto slot = slotFieldAt(row.top)) {
                 drawCaption(row, *slot);
             } else if (nextLabel < labels.size()) {
-                drawCaption(row, types::fieldLabel(labels[nextLabel++]));
+                drawCaption(row, fields::fieldLabel(labels[nextLabel++]));
             }
         }
     }
@@ -136,7 +138,7 @@ private:
         for (const scene::SlotBand& band : card_.slotBands) {
             if (band.top != top) continue;
             const auto field = type_->field(band.fieldId);
-            return field ? types::fieldLabelFor(*type_, *field, *card_.values) : band.fieldId;
+            return field ? fields::fieldLabelFor(*type_, *field, *card_.values) : band.fieldId;
         }
         return std::nullopt;
     }
@@ -151,14 +153,14 @@ private:
         if (!field) return;
         const double y = baseline(row.top, row.height);
         const double half = innerWidth() / 2;
-        svg_.label({left(), y}, fitted(types::fieldLabelFor(*type_, *field, *card_.values), half),
+        svg_.label({left(), y}, fitted(fields::fieldLabelFor(*type_, *field, *card_.values), half),
                    colours_.textStyle(fontSize(), " opacity=\"0.7\""));
         svg_.label({box_.right() - kTextInset, y}, fitted(scene::layout::displayValue(card_, *type_, *field), half),
                    colours_.textStyle(fontSize(), " text-anchor=\"end\""));
     }
 
     void drawTable() {
-        const types::DataTableCardData table = types::dataTableCardData(*card_.values);
+        const fields::DataTableCardData table = fields::dataTableCardData(*card_.values);
         if (table.columns.empty()) return;
         const double columnWidth = innerWidth() / static_cast<double>(table.columns.size());
         const auto cellX = [&](std::size_t column) { return left() + columnWidth * static_cast<double>(column); };
@@ -171,7 +173,7 @@ private:
             const double top = kTableHeadHeight + kTableRowHeight * static_cast<double>(row);
             for (std::size_t column = 0; column < table.columns.size(); ++column) {
                 const bj::value* cell = table.rows[row].if_contains(table.columns[column]);
-                const std::string text = cell == nullptr ? "" : types::formatFieldValue(*cell);
+                const std::string text = cell == nullptr ? "" : fields::formatFieldValue(*cell);
                 svg_.label({cellX(column), baseline(top, kTableRowHeight)}, fitted(text, columnWidth),
                            colours_.textStyle(fontSize()));
             }

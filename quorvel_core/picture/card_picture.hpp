@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorvel_core/picture/svg_document.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 
 namespace quorvel::picture {
 

@@ -6,9 +6,11 @@
 #include <cmath>
 
 namespace quorvel::picture {
+
+using geometry::Point;
 namespace {
 
-using scene::Point;
+using geometry::Point;
 
 constexpr double kArrowLength = 10;
 constexpr double kArrowHalfWidth = 4.5;

@@ -1,7 +1,7 @@
 #include "quorvel_core/picture/laid_out_scene.hpp"
 
-#include "quorvel_core/scene/scene_load.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 namespace quorvel::picture {
 

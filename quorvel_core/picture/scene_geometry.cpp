@@ -1,8 +1,8 @@
 #include "quorvel_core/picture/scene_geometry.hpp"
 
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/record_kind.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/record_kind.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
 
 namespace quorvel::picture {
@@ -40,7 +40,7 @@ void appendEdge(std::string& out, const scene::Edge& edge) {
     json::appendQuoted(out, edge.end->key());
     out += ",\"points\":[";
     bool first = true;
-    for (const scene::Point& point : scene::routing::computeEdgePoints(edge)) {
+    for (const geometry::Point& point : scene::routing::computeEdgePoints(edge)) {
         if (!first) out += ',';
         first = false;
         out += '[';

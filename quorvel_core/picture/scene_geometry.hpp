@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/scene.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
 
 #include <string>
 

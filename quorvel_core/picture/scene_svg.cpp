@@ -11,10 +11,13 @@
 #include <limits>
 
 namespace quorvel::picture {
+
+using geometry::Point;
+using geometry::Rect;
 namespace {
 
-using scene::Point;
-using scene::Rect;
+using geometry::Point;
+using geometry::Rect;
 
 constexpr double kMargin = 24;
 constexpr Rect kEmptyView{0, 0, 100, 100};

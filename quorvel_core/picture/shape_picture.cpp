@@ -1,7 +1,7 @@
 #include "quorvel_core/picture/shape_picture.hpp"
 
 #include "quorvel_core/picture/picture_text.hpp"
-#include "quorvel_core/scene/record_kind.hpp"
+#include "quorvel_core/scene/model/record_kind.hpp"
 
 #include <cmath>
 #include <functional>
@@ -10,11 +10,14 @@
 #include <vector>
 
 namespace quorvel::picture {
+
+using geometry::Point;
+using geometry::Rect;
 namespace {
 
 namespace bj = boost::json;
-using scene::Point;
-using scene::Rect;
+using geometry::Point;
+using geometry::Rect;
 
 constexpr double kGroupTitleHeight = 24;
 constexpr double kTextInset = 8;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "quorvel_core/picture/svg_document.hpp"
-#include "quorvel_core/scene/group_node.hpp"
-#include "quorvel_core/scene/link_node.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/link_node.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 
 namespace quorvel::picture {
 

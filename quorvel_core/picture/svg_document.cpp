@@ -6,7 +6,7 @@
 
 namespace quorvel::picture {
 
-SvgDocument::SvgDocument(const scene::Rect& view) {
+SvgDocument::SvgDocument(const geometry::Rect& view) {
     markup_ = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox=")";
     number(view.left).raw(" ").number(view.top).raw(" ").number(view.width).raw(" ").number(view.height);
     raw(R"(" width=")").number(view.width).raw(R"(" height=")").number(view.height);
@@ -51,9 +51,9 @@ SvgDocument& SvgDocument::raw(std::string_view markup) {
     return *this;
 }
 
-SvgDocument& SvgDocument::points(std::span<const scene::Point> points) {
+SvgDocument& SvgDocument::points(std::span<const geometry::Point> points) {
     bool first = true;
-    for (const scene::Point& point : points) {
+    for (const geometry::Point& point : points) {
         if (!first) raw(" ");
         first = false;
         number(point.x).raw(",").number(point.y);
@@ -61,28 +61,28 @@ SvgDocument& SvgDocument::points(std::span<const scene::Point> points) {
     return *this;
 }
 
-void SvgDocument::rect(const scene::Rect& box, double radius, std::string_view style) {
+void SvgDocument::rect(const geometry::Rect& box, double radius, std::string_view style) {
     raw(R"(<rect x=")").number(box.left).raw(R"(" y=")").number(box.top);
     raw(R"(" width=")").number(std::max(0.0, box.width)).raw(R"(" height=")").number(std::max(0.0, box.height));
     if (radius > 0) raw(R"(" rx=")").number(radius);
     raw("\" ").raw(style).raw("/>\n");
 }
 
-void SvgDocument::polyline(std::span<const scene::Point> points, std::string_view style) {
+void SvgDocument::polyline(std::span<const geometry::Point> points, std::string_view style) {
     raw(R"(<polyline points=")").points(points).raw("\" ").raw(style).raw("/>\n");
 }
 
-void SvgDocument::polygon(std::span<const scene::Point> points, std::string_view style) {
+void SvgDocument::polygon(std::span<const geometry::Point> points, std::string_view style) {
     raw(R"(<polygon points=")").points(points).raw("\" ").raw(style).raw("/>\n");
 }
 
-void SvgDocument::ellipse(const scene::Rect& box, std::string_view style) {
+void SvgDocument::ellipse(const geometry::Rect& box, std::string_view style) {
     raw(R"(<ellipse cx=")").number(box.left + box.width / 2).raw(R"(" cy=")").number(box.top + box.height / 2);
     raw(R"(" rx=")").number(std::max(0.0, box.width / 2)).raw(R"(" ry=")").number(std::max(0.0, box.height / 2));
     raw("\" ").raw(style).raw("/>\n");
 }
 
-void SvgDocument::label(scene::Point at, std::string_view content, std::string_view style) {
+void SvgDocument::label(geometry::Point at, std::string_view content, std::string_view style) {
     raw(R"(<text x=")").number(at.x).raw(R"(" y=")").number(at.y).raw("\" ").raw(style).raw(">");
     text(content).raw("</text>\n");
 }

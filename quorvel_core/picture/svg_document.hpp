@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
 
 #include <span>
 #include <string>
@@ -15,21 +16,21 @@ namespace quorvel::picture {
 class SvgDocument {
 public:
     // Opens the picture on the world rectangle `view`.
-    explicit SvgDocument(const scene::Rect& view);
+    explicit SvgDocument(const geometry::Rect& view);
 
     // An element's attributes are written raw by the caller through these.
     SvgDocument& number(double value);
     SvgDocument& text(std::string_view value);
     SvgDocument& raw(std::string_view markup);
-    SvgDocument& points(std::span<const scene::Point> points);
+    SvgDocument& points(std::span<const geometry::Point> points);
 
     // The elements the pictures are made of; `style` is a raw attribute
     // list such as fill="#fff" stroke="#000".
-    void rect(const scene::Rect& box, double radius, std::string_view style);
-    void polyline(std::span<const scene::Point> points, std::string_view style);
-    void polygon(std::span<const scene::Point> points, std::string_view style);
-    void ellipse(const scene::Rect& box, std::string_view style);
-    void label(scene::Point at, std::string_view content, std::string_view style);
+    void rect(const geometry::Rect& box, double radius, std::string_view style);
+    void polyline(std::span<const geometry::Point> points, std::string_view style);
+    void polygon(std::span<const geometry::Point> points, std::string_view style);
+    void ellipse(const geometry::Rect& box, std::string_view style);
+    void label(geometry::Point at, std::string_view content, std::string_view style);
 
     // Closes the picture and hands over its markup.
     std::string finish() &&;

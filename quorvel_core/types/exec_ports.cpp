@@ -1,6 +1,6 @@
 #include "quorvel_core/types/exec_ports.hpp"
 
-#include "quorvel_core/types/js_to_num.hpp"
+#include "quorvel_core/json/js_to_num.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 #include <algorithm>
@@ -64,9 +64,9 @@ std::vector<ExecPortDef> viewsOf(const PortDocs& docs) { return viewsOf(docs, do
 // Clamped before the conversion to int: casting an infinite or huge double to
 // int is undefined, and "Infinity" steps are as many as the card allows.
 int stepCount(const bj::object& values) {
-    const bj::value* steps = presentValue(values, "steps");
+    const bj::value* steps = json::presentValue(values, "steps");
     if (steps == nullptr) return kDefaultSteps;
-    const double count = jsToNum(*steps);
+    const double count = json::jsToNum(*steps);
     if (std::isnan(count)) return kDefaultSteps;
     return static_cast<int>(std::clamp(std::trunc(count), 1.0, static_cast<double>(kMaxSteps)));
 }

@@ -31,11 +31,11 @@ void updateField(bj::object& field, const bj::object& definition) {
     for (std::string_view key : std::array<std::string_view, 3>{"config", "acceptsAny", "options"}) {
         setOrRemove(field, key, valueOr(definition, key));
     }
-    if (presentValue(field, "defaultValue") == nullptr) field["defaultValue"] = valueOr(definition, "defaultValue");
+    if (json::presentValue(field, "defaultValue") == nullptr) field["defaultValue"] = valueOr(definition, "defaultValue");
 }
 
 bj::object currentExecPorts(bj::object& document) {
-    const bj::value* ports = presentValue(document, "execPorts");
+    const bj::value* ports = json::presentValue(document, "execPorts");
     if (ports == nullptr) return {};
     if (!ports->is_object()) throwWrongType(kOwner, "execPorts", "an object", *ports);
     return ports->get_object();
@@ -80,7 +80,7 @@ void mergeExecPorts(bj::object& document, const bj::value* output) {
 void ensureExecOutput(bj::object& document) {
     bj::object ports = currentExecPorts(document);
     ports["input"] = true;
-    if (presentValue(ports, "output") == nullptr) ports["output"] = true;
+    if (json::presentValue(ports, "output") == nullptr) ports["output"] = true;
     document["execPorts"] = std::move(ports);
 }
 

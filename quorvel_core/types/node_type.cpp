@@ -24,7 +24,7 @@ std::optional<std::string> NodeType::name() const { return optionalText(*raw_, "
 std::optional<std::string> NodeType::extendsId() const { return optionalText(*raw_, "extends", kOwner); }
 
 const bj::object* NodeType::execPorts() const {
-    const bj::value* ports = presentValue(*raw_, "execPorts");
+    const bj::value* ports = json::presentValue(*raw_, "execPorts");
     if (ports == nullptr) return nullptr;
     if (!ports->is_object()) throwWrongType(kOwner, "execPorts", "an object", *ports);
     return &ports->get_object();
@@ -67,6 +67,6 @@ std::optional<FieldDef> NodeType::field(std::string_view id) const {
 
 std::string outputFieldOf(const NodeType& type) { return type.outputField().value_or("value"); }
 
-bool isComputed(const NodeType& type) { return presentValue(type.raw(), "compute") != nullptr; }
+bool isComputed(const NodeType& type) { return json::presentValue(type.raw(), "compute") != nullptr; }
 
 }  // namespace quorvel::types

@@ -4,14 +4,8 @@ namespace quorvel::types {
 
 namespace bj = boost::json;
 
-const bj::value* presentValue(const bj::object& doc, std::string_view key) {
-    const bj::value* value = doc.if_contains(key);
-    if (value == nullptr || value->is_null()) return nullptr;
-    return value;
-}
-
 std::optional<std::string> optionalText(const bj::object& doc, std::string_view key, std::string_view owner) {
-    const bj::value* value = presentValue(doc, key);
+    const bj::value* value = json::presentValue(doc, key);
     if (value == nullptr) return std::nullopt;
     if (!value->is_string()) throwWrongType(owner, key, "a string", *value);
     return std::string(value->get_string());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorvel_core/json/json_values.hpp"
+
 #include <boost/json/object.hpp>
 
 #include <optional>
@@ -20,9 +22,6 @@ public:
 // Typed reads of one key. JSON null counts as an absent key everywhere, so
 // documents written by tools that emit null for "unset" read the same.
 // `owner` names the document in error messages ("node type", "field").
-
-// The value under `key`, or nullptr when the key is absent or null.
-const boost::json::value* presentValue(const boost::json::object& doc, std::string_view key);
 
 std::optional<std::string> optionalText(const boost::json::object& doc, std::string_view key, std::string_view owner);
 

@@ -63,7 +63,7 @@ void freeGeometryKeepsHeight(const NodeType& type) {
 void structTakesValues(const NodeType& type) {
     forEachFieldWithId(type, "val", [](bj::object& field) { field["acceptsAny"] = true; });
     forEachFieldWithId(type, "children", [](bj::object& field) {
-        const bj::value* current = presentValue(field, "childTypeIds");
+        const bj::value* current = json::presentValue(field, "childTypeIds");
         if (current != nullptr && !current->is_array()) throwWrongType("field", "childTypeIds", "an array", *current);
         const bj::array empty;
         const bj::array& ids = current != nullptr ? current->get_array() : empty;
@@ -111,7 +111,7 @@ void forEachLoop(const NodeType& type) {
 
     bj::value itemDefault = "item";
     if (std::optional<FieldDef> item = type.field("item")) {
-        if (const bj::value* own = presentValue(item->raw(), "defaultValue")) itemDefault = *own;
+        if (const bj::value* own = json::presentValue(item->raw(), "defaultValue")) itemDefault = *own;
     }
     ensureField(fields, Field("itemName", "item", "string").config().defaultValue(itemDefault), 2);
     ensureField(fields, Field("indexName", "index", "string").config().defaultValue("index"), 3);
@@ -202,10 +202,10 @@ void valueTypeSelector(const NodeType& type) {
     }
     bj::object& raw = selector->raw();
     raw["kind"] = "string";
-    if (presentValue(raw, "name") == nullptr) raw["name"] = "type";
+    if (json::presentValue(raw, "name") == nullptr) raw["name"] = "type";
     raw["config"] = true;
     raw["options"] = seed::valueTypeField().doc().at("options");
-    if (presentValue(raw, "defaultValue") == nullptr) raw["defaultValue"] = "auto";
+    if (json::presentValue(raw, "defaultValue") == nullptr) raw["defaultValue"] = "auto";
 }
 
 void replaceChildTypeId(bj::object& field) {

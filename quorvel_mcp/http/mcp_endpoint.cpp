@@ -1,12 +1,12 @@
 #include "quorvel_mcp/http/mcp_endpoint.hpp"
 
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/http/header_value.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/protocol/batch.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
-#include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <array>
 #include <random>

@@ -1,12 +1,12 @@
 #include "quorvel_mcp/http/serve_http.hpp"
 
+#include "quorvel_core/text/trim.hpp"
 #include "quorvel_mcp/canvas_access.hpp"
 #include "quorvel_mcp/http/http_listener.hpp"
 #include "quorvel_mcp/http/mcp_endpoint.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_mcp/stdio/error_log.hpp"
-#include "quorvel_core/text/trim.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

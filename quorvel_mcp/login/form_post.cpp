@@ -1,7 +1,7 @@
 #include "quorvel_mcp/login/form_post.hpp"
 
-#include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_mcp/api_paths.hpp"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "quorvel_mcp/protocol/batch.hpp"
 
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::mcp {
 namespace {

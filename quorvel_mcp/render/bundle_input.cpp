@@ -1,10 +1,10 @@
 #include "quorvel_mcp/render/bundle_input.hpp"
 
+#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_mcp/canvas_access.hpp"
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "quorvel_mcp/workspace/bundle_access.hpp"
-#include "quorvel_core/json/json_read.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>

@@ -1,12 +1,12 @@
 #include "quorvel_mcp/render/render_main.hpp"
 
+#include "quorvel_core/picture/laid_out_scene.hpp"
+#include "quorvel_core/picture/scene_geometry.hpp"
+#include "quorvel_core/picture/scene_svg.hpp"
 #include "quorvel_mcp/render/bundle_input.hpp"
 #include "quorvel_mcp/render/output_file.hpp"
 #include "quorvel_mcp/render/png_picture.hpp"
 #include "quorvel_mcp/render/render_options.hpp"
-#include "quorvel_core/picture/laid_out_scene.hpp"
-#include "quorvel_core/picture/scene_geometry.hpp"
-#include "quorvel_core/picture/scene_svg.hpp"
 
 #include <unistd.h>
 

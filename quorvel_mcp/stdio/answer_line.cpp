@@ -1,11 +1,11 @@
 #include "quorvel_mcp/stdio/answer_line.hpp"
 
-#include "quorvel_mcp/failure_text.hpp"
-#include "quorvel_mcp/jsonrpc.hpp"
-#include "quorvel_mcp/protocol/batch.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/trim.hpp"
+#include "quorvel_mcp/failure_text.hpp"
+#include "quorvel_mcp/jsonrpc.hpp"
+#include "quorvel_mcp/protocol/batch.hpp"
 
 #include <stdexcept>
 

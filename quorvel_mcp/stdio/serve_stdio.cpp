@@ -1,15 +1,15 @@
 #include "quorvel_mcp/stdio/serve_stdio.hpp"
 
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/canvas_access.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
+#include "quorvel_mcp/net/url_mask.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
 #include "quorvel_mcp/stdio/error_log.hpp"
 #include "quorvel_mcp/stdio/memory_reuse.hpp"
 #include "quorvel_mcp/stdio/stdin_reader.hpp"
 #include "quorvel_mcp/stdio/stdout_writer.hpp"
-#include "quorvel_mcp/net/url_mask.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

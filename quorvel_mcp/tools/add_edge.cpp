@@ -1,9 +1,9 @@
 #include "quorvel_mcp/tool_schema.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/bundle/patch_objects.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
 #include "quorvel_mcp/workspace/edge_record.hpp"
-#include "quorvel_core/io/patch_objects.hpp"
-#include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
 
 namespace quorvel::mcp::tools {
 
@@ -21,8 +21,8 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
         requireNode(bundle, args::named(arguments, end));
     }
     bj::object record = newEdgeRecord(arguments);
-    const std::string key = io::nodeKey(record);
-    const bj::object patch = io::edgesPatch(std::move(record));
+    const std::string key = bundle::nodeKey(record);
+    const bj::object patch = bundle::edgesPatch(std::move(record));
     co_await context.bundles.patch(ws, patch);
     co_return key;
 }

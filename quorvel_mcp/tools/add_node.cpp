@@ -1,13 +1,13 @@
 #include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/bundle/local_coordinate.hpp"
+#include "quorvel_core/bundle/patch_objects.hpp"
+#include "quorvel_core/fields/slot_field.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/io/local_coordinate.hpp"
 #include "quorvel_mcp/workspace/node_record.hpp"
-#include "quorvel_core/io/patch_objects.hpp"
-#include "quorvel_core/io/slot_field.hpp"
-#include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
-#include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
@@ -26,7 +26,7 @@ std::string slotIn(const bj::object& bundle, const bj::object& card, const std::
     if (!field.empty()) return field;
     const bool childIsCard = record.contains("typeId");
     const std::string childTypeId = childIsCard ? json::textFormOf(record, "typeId") : "";
-    if (auto slot = io::slotFieldFor(bundle, json::textFormOf(card, "typeId"), childTypeId)) return *slot;
+    if (auto slot = fields::slotFieldFor(bundle, json::textFormOf(card, "typeId"), childTypeId)) return *slot;
     const std::string childType = json::textFormOf(record, childIsCard ? "typeId" : "type");
     throw McpError("у карточки " + cardKey + " нет слота для " + childType + " — задайте field");
 }
@@ -35,12 +35,12 @@ std::string slotIn(const bj::object& bundle, const bj::object& card, const std::
 // relative to the parent.
 void placeUnder(const bj::object& bundle, const std::string& parentKey, const bj::object& arguments,
                 bj::object& record) {
-    const bj::object* parent = io::findNode(bundle, parentKey);
+    const bj::object* parent = bundle::findNode(bundle, parentKey);
     if (!parent) throw McpError("нет группы " + parentKey);
     if (isCard(*parent)) record["fieldId"] = slotIn(bundle, *parent, parentKey, record, arguments);
-    const io::WorldPoint origin = *io::worldOriginOf(*io::treeOf(bundle), parentKey);
-    record["x"] = io::localCoordinate(record["x"], origin.x);
-    record["y"] = io::localCoordinate(record["y"], origin.y);
+    const geometry::Point origin = *bundle::worldOriginOf(*bundle::treeOf(bundle), parentKey);
+    record["x"] = bundle::localCoordinate(record["x"], origin.x);
+    record["y"] = bundle::localCoordinate(record["y"], origin.y);
 }
 
 // A card or a shape, at the top level or under a group or card; yields its key.
@@ -51,8 +51,8 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     bj::object record = newNodeRecord(arguments);
     const std::string parentKey = args::text(arguments, "parent");
     if (!parentKey.empty()) placeUnder(bundle, parentKey, arguments, record);
-    const std::string key = io::nodeKey(record);
-    const bj::object patch = io::upsertPatch(parentKey, std::move(record));
+    const std::string key = bundle::nodeKey(record);
+    const bj::object patch = bundle::upsertPatch(parentKey, std::move(record));
     co_await context.bundles.patch(ws, patch);
     co_return key;
 }

@@ -1,14 +1,14 @@
 #include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_core/code_graph/bundle_group.hpp"
+#include "quorvel_core/code_graph/code_graph.hpp"
+#include "quorvel_core/code_graph/code_picture.hpp"
+#include "quorvel_core/code_graph/seed_namespace.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/trim.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_mcp/workspace/code_picture.hpp"
-#include "quorvel_core/io/bundle_group.hpp"
-#include "quorvel_core/io/seed_namespace.hpp"
-#include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/text/trim.hpp"
-#include "quorvel_core/types/code_graph.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
@@ -111,15 +111,15 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     const FetchedBundle fetchedFirst =
         co_await context.bundles.bundle(request.ws, BundleAccess::Parts::withoutEdges);
     const bj::object& current = fetchedFirst.tree;
-    const std::string groupNamespace = io::seedNamespace(
-        request.seed(), [&current](std::string_view candidate) { return namespaceInUse(current, candidate); });
-    bj::object code = types::codeGraphBundle(outline, "agent:" + request.seed());
-    bj::object picture = io::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
+    const std::string groupNamespace = code_graph::seedNamespace(
+        request.seed(), [&current](std::string_view candidate) { return code_graph::namespaceInUse(current, candidate); });
+    bj::object code = code_graph::codeGraphBundle(outline, "agent:" + request.seed());
+    bj::object picture = code_graph::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
 
     // Fetched again so that what changed in the workspace meanwhile survives;
     // nothing below waits until the write.
     FetchedBundle fetched = co_await context.bundles.bundle(request.ws);
-    placeCodePicture(fetched.tree, std::move(picture), groupNamespace);
+    code_graph::placeCodePicture(fetched.tree, std::move(picture), groupNamespace);
     co_await context.bundles.post(request.ws, std::move(fetched.tree));
     co_return summary(outline, groupNamespace);
 }

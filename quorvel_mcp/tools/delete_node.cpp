@@ -1,8 +1,8 @@
 #include "quorvel_mcp/tool_schema.hpp"
-#include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/io/dangling_edges.hpp"
-#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_core/bundle/dangling_edges.hpp"
+#include "quorvel_core/bundle/patch_objects.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
 
 namespace quorvel::mcp::tools {
 
@@ -20,8 +20,8 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     // The patch drops the subtree and the edges that touch it. A whole write
     // also drops edges that pointed at missing nodes before; they would only
     // show up as edges to nowhere in the scene text.
-    const bj::object patch = io::deletePatch(key);
-    co_await context.bundles.patch(ws, patch, io::dropDanglingEdges);
+    const bj::object patch = bundle::deletePatch(key);
+    co_await context.bundles.patch(ws, patch, bundle::dropDanglingEdges);
     co_return "удалён " + key;
 }
 

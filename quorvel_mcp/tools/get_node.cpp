@@ -1,8 +1,8 @@
 #include "quorvel_mcp/tool_arguments.hpp"
+#include "quorvel_core/bundle_text/secret_mask.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/scene_text/secret_mask.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
@@ -22,7 +22,7 @@ boost::asio::awaitable<std::string> nodeRecordText(ToolContext& context, const s
     FetchedBundle fetched = co_await context.bundles.bundle(ws, BundleAccess::Parts::withoutEdges);
     bj::object& bundle = fetched.tree;
     // The bundle is this call's own, so the record is moved out, not copied.
-    co_return json::toPrettyJson(scene_text::maskSecrets(std::move(requireNode(bundle, key))));
+    co_return json::toPrettyJson(bundle_text::maskSecrets(std::move(requireNode(bundle, key))));
 }
 
 McpTool getNode() {

@@ -19,7 +19,7 @@ double limitOf(const bj::object& arguments) {
 
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
     const std::string ws = args::named(arguments, "ws");
-    scene_text::SceneSelection selection{
+    bundle_text::SceneSelection selection{
         .typeId = args::text(arguments, "typeId"),
         .query = args::text(arguments, "query"),
         .limit = limitOf(arguments),
@@ -30,10 +30,10 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
 }  // namespace
 
 boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
-                                           scene_text::SceneSelection selection) {
+                                           bundle_text::SceneSelection selection) {
     const FetchedBundle fetched = co_await context.bundles.bundle(ws);
     const bj::object& bundle = fetched.tree;
-    co_return ToolText(scene_text::renderScenePieces(bundle, selection));
+    co_return ToolText(bundle_text::renderScenePieces(bundle, selection));
 }
 
 McpTool getScene() {

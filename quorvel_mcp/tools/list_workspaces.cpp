@@ -1,10 +1,10 @@
 #include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/join.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/scene_text/value_text.hpp"
-#include "quorvel_core/text/join.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
@@ -14,7 +14,7 @@ namespace bj = boost::json;
 std::string workspaceLine(const bj::object& workspace) {
     std::string line = json::textFormOf(workspace, "name");
     const bj::value* title = workspace.if_contains("title");
-    if (scene_text::isPresent(title)) line += " — " + json::textForm(*title);
+    if (bundle_text::isPresent(title)) line += " — " + json::textForm(*title);
     const bj::value* realtime = workspace.if_contains("realtime");
     if (realtime && realtime->is_bool() && realtime->get_bool()) line += " (realtime)";
     return line;

@@ -1,19 +1,19 @@
 #include "quorvel_mcp/tool_arguments.hpp"
+#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/scene_text/value_text.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
-using scene_text::textFormOrEmpty;
+using bundle_text::textFormOrEmpty;
 
 // Where a node keeps its text: the shape's own "text", else the first value
 // that holds a text under one of the names cards use for it.
 std::string ownText(const bj::object& node, const bj::object& values) {
-    if (const bj::value* text = node.if_contains("text"); scene_text::isPresent(text)) return json::textForm(*text);
+    if (const bj::value* text = node.if_contains("text"); bundle_text::isPresent(text)) return json::textForm(*text);
     for (const char* name : {"text", "outputText", "markdown", "value"}) {
         const bj::value* value = values.if_contains(name);
         if (value && value->is_string()) return std::string(value->get_string());

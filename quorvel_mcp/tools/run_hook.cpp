@@ -1,9 +1,9 @@
 #include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
+#include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::mcp::tools {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "quorvel_core/bundle_text/scene_render.hpp"
 #include "quorvel_mcp/tool.hpp"
-#include "quorvel_core/scene_text/scene_render.hpp"
 
 #include <string>
 
@@ -24,7 +24,7 @@ McpTool codeSchema();
 
 // The scene text of a workspace (get_scene), in its pieces.
 boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
-                                           scene_text::SceneSelection selection);
+                                           bundle_text::SceneSelection selection);
 // One node record with its subtree, secrets hidden, as indented JSON (get_node).
 boost::asio::awaitable<std::string> nodeRecordText(ToolContext& context, const std::string& ws,
                                                    const std::string& key);

@@ -1,10 +1,10 @@
 #include "quorvel_mcp/tool_arguments.hpp"
+#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/join.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/scene_text/value_text.hpp"
-#include "quorvel_core/text/join.hpp"
-#include "quorvel_core/types/seed_types.hpp"
 
 #include <unordered_map>
 #include <vector>
@@ -13,7 +13,7 @@ namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
-using scene_text::textFormOrEmpty;
+using bundle_text::textFormOrEmpty;
 
 // Type names by id in first-seen order; a later name for a known id replaces
 // the earlier one in its place.

@@ -1,9 +1,9 @@
 #include "quorvel_mcp/tool_schema.hpp"
-#include "quorvel_mcp/tools/tools.hpp"
-#include "quorvel_core/io/local_coordinate.hpp"
-#include "quorvel_core/io/patch_objects.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/bundle/local_coordinate.hpp"
+#include "quorvel_core/bundle/patch_objects.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_mcp/tools/tools.hpp"
 
 #include <boost/json/array.hpp>
 
@@ -41,9 +41,9 @@ void moveTo(bj::object& node, const bj::array& tree, std::string_view key, const
     const bj::value* x = args::number(arguments, "x");
     const bj::value* y = args::number(arguments, "y");
     if (!x && !y) return;
-    const io::WorldPoint world = *io::worldOriginOf(tree, key);
-    if (x) node["x"] = io::localCoordinate(*x, world.x - io::coordinateOf(node, "x"));
-    if (y) node["y"] = io::localCoordinate(*y, world.y - io::coordinateOf(node, "y"));
+    const geometry::Point world = *bundle::worldOriginOf(tree, key);
+    if (x) node["x"] = bundle::localCoordinate(*x, world.x - bundle::coordinateOf(node, "x"));
+    if (y) node["y"] = bundle::localCoordinate(*y, world.y - bundle::coordinateOf(node, "y"));
 }
 
 // Values merged, name, text, size and position changed; yields "ок: " + key.
@@ -56,10 +56,10 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     mergeValues(updated, arguments);
     copyTexts(updated, arguments);
     copySize(updated, arguments);
-    moveTo(updated, *io::treeOf(bundle), key, arguments);
+    moveTo(updated, *bundle::treeOf(bundle), key, arguments);
     // The children stay where they are stored; the patch never carries them.
     updated["children"] = bj::array();
-    const bj::object patch = io::upsertPatch(io::parentKeyOf(bundle, key), std::move(updated));
+    const bj::object patch = bundle::upsertPatch(bundle::parentKeyOf(bundle, key), std::move(updated));
     co_await context.bundles.patch(ws, patch);
     co_return "ок: " + key;
 }

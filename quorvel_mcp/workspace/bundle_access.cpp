@@ -1,12 +1,12 @@
 #include "quorvel_mcp/workspace/bundle_access.hpp"
 
+#include "quorvel_core/bundle/bundle_patch.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/json/compact_rewrite.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/api_body.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_core/io/bundle_patch.hpp"
-#include "quorvel_core/io/bundle_tree.hpp"
-#include "quorvel_core/json/compact_rewrite.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::mcp {
 namespace {
@@ -69,8 +69,8 @@ boost::asio::awaitable<void> BundleAccess::patch(const std::string& ws, const bj
     FetchedBundle fetched = co_await bundle(ws);
     bj::value fresh(std::move(fetched.tree));
     try {
-        io::applyPatch(fresh, body);
-    } catch (const io::PatchRejected& rejected) {
+        bundle::applyPatch(fresh, body);
+    } catch (const bundle::PatchRejected& rejected) {
         throw McpError("запись " + ws + ": " + rejected.what());
     }
     if (alsoOnFullWrite) alsoOnFullWrite(fresh.get_object());
@@ -86,13 +86,13 @@ boost::asio::awaitable<void> BundleAccess::post(const std::string& ws, bj::objec
 }
 
 bj::object& requireNode(bj::object& bundle, const std::string& key) {
-    bj::object* node = io::findNode(bundle, key);
+    bj::object* node = bundle::findNode(bundle, key);
     if (!node) throw McpError("нет узла " + key);
     return *node;
 }
 
 const bj::object& requireNode(const bj::object& bundle, const std::string& key) {
-    const bj::object* node = io::findNode(bundle, key);
+    const bj::object* node = bundle::findNode(bundle, key);
     if (!node) throw McpError("нет узла " + key);
     return *node;
 }

@@ -1,6 +1,6 @@
 #include "quorvel_mcp/workspace/edge_record.hpp"
 
-#include "quorvel_core/io/record_id.hpp"
+#include "quorvel_core/bundle/record_id.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
 
 #include <string_view>
@@ -13,7 +13,7 @@ bj::object newEdgeRecord(const bj::object& arguments) {
     const std::string start = args::named(arguments, "start");
     bj::object record;
     record["namespace"] = start.substr(0, start.find("::"));
-    record["id"] = io::recordId("mcp-e");
+    record["id"] = bundle::recordId("mcp-e");
     // Edges carry node geometry keys so that every record reads alike; the
     // loader ignores them.
     for (const std::string_view geometry : {"x", "y", "width", "height", "zIndex"}) record[geometry] = 0;

@@ -1,7 +1,7 @@
 #include "quorvel_mcp/workspace/node_record.hpp"
 
+#include "quorvel_core/bundle/record_id.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
-#include "quorvel_core/io/record_id.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
 
 #include <boost/json/array.hpp>
@@ -42,7 +42,7 @@ bj::object newNodeRecord(const bj::object& arguments) {
 
     bj::object record;
     record["namespace"] = "global";
-    record["id"] = io::recordId("mcp-");
+    record["id"] = bundle::recordId("mcp-");
     if (args::given(arguments, "name")) record["name"] = args::text(arguments, "name");
     record["x"] = numberOr(arguments, "x", 0);
     record["y"] = numberOr(arguments, "y", 0);

@@ -5,7 +5,7 @@
 #include "canvas_test.hpp"
 #include "files.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <filesystem>
@@ -73,7 +73,7 @@ TEST_F(CodeSchemaOfMount, ClassesMembersInheritanceAndImportsOfACppAndPythonTree
 
     // Edges by label, between the keys of the names they join.
     std::map<std::string, std::string> nameOfKey;
-    for (const auto& [name, record] : records) nameOfKey[quorvel::io::nodeKey(record)] = name;
+    for (const auto& [name, record] : records) nameOfKey[quorvel::bundle::nodeKey(record)] = name;
     std::set<std::string> joins;
     for (const bj::value& edge : bundle.at("edges").as_array()) {
         const bj::object& e = edge.as_object();

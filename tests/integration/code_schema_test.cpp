@@ -4,7 +4,7 @@
 // written), and outlines that are hostile or huge.
 #include "canvas_test.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
@@ -17,7 +17,7 @@ using quorvel::test_support::CanvasTest;
 using namespace std::string_literals;
 namespace bj = boost::json;
 namespace dev = quorvel::canvas_dev;
-namespace io = quorvel::io;
+namespace qb = quorvel::bundle;
 using quorvel::json::parseJson;
 using quorvel::json::textFormOf;
 using quorvel::json::toJson;
@@ -137,7 +137,7 @@ protected:
     std::vector<std::string> topLevelKeys() const {
         std::vector<std::string> keys;
         const bj::object bundle = stored();
-        for (const bj::value& record : bundle.at("tree").as_array()) keys.push_back(io::nodeKey(record.as_object()));
+        for (const bj::value& record : bundle.at("tree").as_array()) keys.push_back(qb::nodeKey(record.as_object()));
         return keys;
     }
 
@@ -145,7 +145,7 @@ protected:
     std::set<std::string> keysUnder(const std::string& groupKey) const {
         const bj::object bundle = stored();
         std::set<std::string> keys;
-        io::collectSubtreeKeys(*io::findNode(bundle, groupKey), keys);
+        qb::collectSubtreeKeys(*qb::findNode(bundle, groupKey), keys);
         return keys;
     }
 };
@@ -197,14 +197,14 @@ TEST_F(CodeSchema, FirstRunAddsOneGroupOfTheOutlineAfterTheUsersContent) {
     EXPECT_EQ(labels.count("on"), 11u);
     EXPECT_EQ(labels.count("implements"), 0u);
 
-    const auto* model = io::findNode(bundle, "code-bot_app_lib::f_lib_src_models_model_3_dart__Model3");
+    const auto* model = qb::findNode(bundle, "code-bot_app_lib::f_lib_src_models_model_3_dart__Model3");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(toJson(model->at("values")),
               R"({"name":"Model3","kind":"class","file":"lib/src/models/model_3.dart","line":5,)"
               R"("extends":"base.Model<Model3>","with":["Equatable"],"implements":["Comparable<Model3>"],)"
               R"("source":"agent:bot/app/lib"})");
     EXPECT_EQ(model->at("children").as_array().size(), 3u);
-    EXPECT_NE(io::findNode(bundle, "code-bot_app_lib::f_lib_src_widgets_widget_4_dart__anon3"), nullptr);
+    EXPECT_NE(qb::findNode(bundle, "code-bot_app_lib::f_lib_src_widgets_widget_4_dart__anon3"), nullptr);
 }
 
 TEST_F(CodeSchema, TheSceneReadsBackWithEveryCardInsideTheGroup) {
@@ -257,11 +257,11 @@ TEST_F(CodeSchema, AGroupMovedIntoAnotherStaysAndTheNextRunAddsANewOne) {
 
     succeed(kLibRun);
     EXPECT_EQ(topLevelKeys(), (std::vector<std::string>{"global::mine", "code-bot_app_lib::parse"}));
-    EXPECT_EQ(io::parentKeyOf(stored(), "code-bot_app_lib::parse"), "global::mine");
+    EXPECT_EQ(qb::parentKeyOf(stored(), "code-bot_app_lib::parse"), "global::mine");
     std::size_t groups = 0;
     const bj::object afterRepeat = stored();
-    for (const auto& entry : io::flattenTree(afterRepeat.at("tree").as_array()))
-        groups += io::nodeKey(*entry.node) == "code-bot_app_lib::parse" ? 1 : 0;
+    for (const auto& entry : qb::flattenTree(afterRepeat.at("tree").as_array()))
+        groups += qb::nodeKey(*entry.node) == "code-bot_app_lib::parse" ? 1 : 0;
     EXPECT_EQ(groups, 2u);
 }
 
@@ -274,8 +274,8 @@ TEST_F(CodeSchema, OtherFoldersAndLanguagesGetGroupsOfTheirOwn) {
     EXPECT_EQ(topLevelKeys(),
               (std::vector<std::string>{"global::mine", "code-bot_app_::parse", "code-bot_app_test::parse"}));
     const bj::object bundle = stored();
-    EXPECT_EQ(io::findNode(bundle, "code-bot_app_test::parse")->at("name").as_string(), "Код: bot/app/test · python");
-    EXPECT_EQ(io::findNode(bundle, "code-bot_app_test::f_test_model_test_dart")->at("values").at("lang").as_string(),
+    EXPECT_EQ(qb::findNode(bundle, "code-bot_app_test::parse")->at("name").as_string(), "Код: bot/app/test · python");
+    EXPECT_EQ(qb::findNode(bundle, "code-bot_app_test::f_test_model_test_dart")->at("values").at("lang").as_string(),
               "python");
 }
 
@@ -372,8 +372,8 @@ TEST_F(CodeSchema, HostileOutlinesDrawOrFailCleanly) {
     // Paths that differ only in characters outside the letters and digits
     // share their ids; the two records keep the same key.
     std::size_t shared = 0;
-    for (const auto& entry : io::flattenTree(bundle.at("tree").as_array()))
-        shared += io::nodeKey(*entry.node) == "code-bot_hostile_::g_dup_x" ? 1 : 0;
+    for (const auto& entry : qb::flattenTree(bundle.at("tree").as_array()))
+        shared += qb::nodeKey(*entry.node) == "code-bot_hostile_::g_dup_x" ? 1 : 0;
     EXPECT_EQ(shared, 2u);
 
     // A list where the outline needs one fails; so does a list of the wrong kind.

@@ -3,7 +3,7 @@
 // failures, and the whole-bundle write when the server refuses a patch.
 #include "canvas_test.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
@@ -12,7 +12,7 @@
 using quorvel::test_support::CanvasTest;
 namespace bj = boost::json;
 namespace dev = quorvel::canvas_dev;
-namespace io = quorvel::io;
+namespace qb = quorvel::bundle;
 using quorvel::json::parseJson;
 using quorvel::json::toJson;
 
@@ -71,7 +71,7 @@ protected:
     // replaced by "ID".
     std::string storedRecord(const std::string& key) const {
         const bj::object bundle = stored();
-        const bj::object* record = io::findNode(bundle, key);
+        const bj::object* record = qb::findNode(bundle, key);
         if (!record) return "<no node " + key + ">";
         bj::object copy = *record;
         copy["id"] = "ID";
@@ -135,7 +135,7 @@ TEST_F(EditTools, AddNodePlacesCardsAndShapesInWorldCoordinates) {
         const std::string key = succeed("add_node", c.arguments);
         EXPECT_TRUE(std::regex_match(key, kNodeKey)) << key;
         EXPECT_EQ(storedRecord(key), c.record) << c.arguments;
-        EXPECT_EQ(io::parentKeyOf(stored(), key), c.parent) << c.arguments;
+        EXPECT_EQ(qb::parentKeyOf(stored(), key), c.parent) << c.arguments;
         EXPECT_EQ(trail(), kPatched) << c.arguments;
     }
 }
@@ -144,11 +144,11 @@ TEST_F(EditTools, AddNodeUnderAGroupGoesLastAndCreatesMissingChildren) {
     const std::string first = succeed("add_node", R"({"ws": "w", "shape": "rect", "parent": "global::g2"})");
     const std::string second = succeed("add_node", R"({"ws": "w", "shape": "rect", "parent": "global::s1"})");
     const bj::object bundle = stored();
-    const auto& g2Children = io::findNode(bundle, "global::g2")->at("children").as_array();
+    const auto& g2Children = qb::findNode(bundle, "global::g2")->at("children").as_array();
     ASSERT_EQ(g2Children.size(), 2u);
-    EXPECT_EQ(io::nodeKey(g2Children[1].as_object()), first);
+    EXPECT_EQ(qb::nodeKey(g2Children[1].as_object()), first);
     // Any kind of node may be a parent; a shape gets a list of children.
-    EXPECT_EQ(io::parentKeyOf(bundle, second), "global::s1");
+    EXPECT_EQ(qb::parentKeyOf(bundle, second), "global::s1");
 }
 
 TEST_F(EditTools, UpdateNodeMergesValuesAndMovesInWorldCoordinates) {
@@ -169,11 +169,11 @@ TEST_F(EditTools, UpdateNodeSendsNoChildrenAndTheStoredOnesStay) {
     const bj::object patch = bodyOf("POST", "/workspaces/w/patch");
     EXPECT_EQ(toJson(patch.at("upsert").at(0).at("node").at("children")), "[]");
     EXPECT_EQ(toJson(patch.at("upsert").at(0).at("parent")), R"("global::g1")");
-    const bj::object g2 = *io::findNode(stored(), "global::g2");
+    const bj::object g2 = *qb::findNode(stored(), "global::g2");
     EXPECT_EQ(toJson(g2.at("y")), "0");
     EXPECT_EQ(toJson(g2.at("height")), "10");
     ASSERT_EQ(g2.at("children").as_array().size(), 1u);
-    EXPECT_EQ(io::nodeKey(g2.at("children").at(0).as_object()), "global::leaf");
+    EXPECT_EQ(qb::nodeKey(g2.at("children").at(0).as_object()), "global::leaf");
 }
 
 TEST_F(EditTools, DeleteNodeTakesTheSubtreeAndItsEdges) {
@@ -181,7 +181,7 @@ TEST_F(EditTools, DeleteNodeTakesTheSubtreeAndItsEdges) {
     EXPECT_EQ(trail(), kPatched);
     EXPECT_EQ(toJson(bodyOf("POST", "/workspaces/w/patch")), R"({"delete":["global::g1"]})");
     const bj::object bundle = stored();
-    for (const char* gone : {"global::g1", "global::g2", "global::leaf"}) EXPECT_EQ(io::findNode(bundle, gone), nullptr) << gone;
+    for (const char* gone : {"global::g1", "global::g2", "global::leaf"}) EXPECT_EQ(qb::findNode(bundle, gone), nullptr) << gone;
     EXPECT_EQ(storedEdges(), R"([{"namespace":"global","id":"e2","start":"global::s1","end":"global::t1"}])");
 }
 
@@ -200,7 +200,7 @@ TEST_F(EditTools, AddEdgeStoresTheRecordBetweenTwoNodes) {
         const std::string key = succeed("add_edge", c.arguments);
         EXPECT_EQ(trail(), kPatched) << c.arguments;
         bj::array edges = stored().at("edges").as_array();
-        ASSERT_EQ(io::nodeKey(edges.back().as_object()), key);
+        ASSERT_EQ(qb::nodeKey(edges.back().as_object()), key);
         EXPECT_TRUE(std::regex_match(key, std::regex("(global|flows)::mcp-e[0-9a-z]+"))) << key;
         edges.back().as_object()["id"] = "ID";
         EXPECT_EQ(toJson(edges.back()), c.record) << c.arguments;
@@ -296,8 +296,8 @@ TEST_F(EditTools, EntriesThatAreNoRecordsAreSteppedOverAndKept) {
     succeed("add_edge", R"({"ws": "w", "start": "global::n", "end": ")" + added + R"("})");
     bj::object bundle = stored();
     EXPECT_EQ(toJson(bundle.at("tree").at(3).at("children").at(0)), "7");
-    EXPECT_EQ(toJson(io::findNode(bundle, "global::n")->at("x")), "10");
-    EXPECT_EQ(toJson(io::findNode(bundle, added)->at("x")), "5");
+    EXPECT_EQ(toJson(qb::findNode(bundle, "global::n")->at("x")), "10");
+    EXPECT_EQ(toJson(qb::findNode(bundle, added)->at("x")), "5");
     EXPECT_EQ(bundle.at("edges").as_array().size(), 3u);
 
     EXPECT_EQ(succeed("delete_node", R"({"ws": "w", "key": "global::g"})"), "удалён global::g");
@@ -344,8 +344,8 @@ TEST_F(EditTools, ARefusedPatchIsWrittenWholeWithoutAssets) {
         EXPECT_EQ(trail(), kWrittenWhole) << status;
         const bj::object written = bodyOf("POST", "/workspaces/w");
         EXPECT_FALSE(written.contains("assetsB64")) << status;
-        EXPECT_EQ(io::parentKeyOf(written, key), "global::g2") << status;
-        EXPECT_EQ(toJson(io::findNode(written, key)->at("x")), "1") << status;
+        EXPECT_EQ(qb::parentKeyOf(written, key), "global::g2") << status;
+        EXPECT_EQ(toJson(qb::findNode(written, key)->at("x")), "1") << status;
         EXPECT_EQ(storedText(), toJson(written)) << status;
     }
 }
@@ -363,7 +363,7 @@ TEST_F(EditTools, EveryEditLandsThroughTheWholeWrite) {
     refusePatch();
     const std::string edge = succeed("add_edge", R"({"ws": "w", "start": "global::c1", "end": "global::s1"})");
     EXPECT_EQ(trail(), kWrittenWhole);
-    EXPECT_EQ(io::nodeKey(stored().at("edges").as_array().back().as_object()), edge);
+    EXPECT_EQ(qb::nodeKey(stored().at("edges").as_array().back().as_object()), edge);
 
     // The whole write also drops an edge that pointed at a missing node before.
     bj::object withDangling = stored();
@@ -372,7 +372,7 @@ TEST_F(EditTools, EveryEditLandsThroughTheWholeWrite) {
     refusePatch();
     succeed("delete_node", R"({"ws": "w", "key": "global::g2"})");
     EXPECT_EQ(trail(), kWrittenWhole);
-    EXPECT_EQ(io::findNode(stored(), "global::leaf"), nullptr);
+    EXPECT_EQ(qb::findNode(stored(), "global::leaf"), nullptr);
     EXPECT_EQ(toJson(stored().at("edges")), std::string(R"([{"namespace":"global","id":"e2","start":"global::s1","end":"global::t1"},)") +
                                                 R"({"namespace":"global","id":")" + edge.substr(8) +
                                                 R"(","x":0,"y":0,"width":0,"height":0,"zIndex":0,"visible":true,"type":"edge","start":"global::c1","end":"global::s1","kind":"bezier","role":"data","arrow":true}])");
@@ -385,7 +385,7 @@ TEST_F(EditTools, EveryEditLandsThroughTheWholeWrite) {
 TEST_F(EditTools, AWholeWriteKeepsWhatOthersChangedSinceTheToolRead) {
     bj::object byOthers = parseJson(kWorkspace).as_object();
     byOthers["tree"].as_array().push_back(parseJson(R"({"namespace": "global", "id": "theirs", "type": "rect", "x": 1, "y": 1})"));
-    io::findNode(byOthers, "global::s1")->at("text") = "edited by them";
+    qb::findNode(byOthers, "global::s1")->at("text") = "edited by them";
     server->putWorkspace("w", byOthers);
     server->injectFault(dev::Route::ReadWorkspace, dev::Fault::withStatus(200, kWorkspace, "application/json"));
     server->injectFault(dev::Route::PatchWorkspace, dev::Fault::withStatus(409));
@@ -394,14 +394,14 @@ TEST_F(EditTools, AWholeWriteKeepsWhatOthersChangedSinceTheToolRead) {
 
     EXPECT_EQ(trail(), kWrittenWhole);
     const bj::object bundle = stored();
-    EXPECT_NE(io::findNode(bundle, "global::theirs"), nullptr);
-    EXPECT_EQ(toJson(io::findNode(bundle, "global::s1")->at("text")), R"("edited by them")");
-    EXPECT_EQ(toJson(io::findNode(bundle, "global::leaf")->at("values")), R"({"a":1,"b":2})");
+    EXPECT_NE(qb::findNode(bundle, "global::theirs"), nullptr);
+    EXPECT_EQ(toJson(qb::findNode(bundle, "global::s1")->at("text")), R"("edited by them")");
+    EXPECT_EQ(toJson(qb::findNode(bundle, "global::leaf")->at("values")), R"({"a":1,"b":2})");
 }
 
 TEST_F(EditTools, AChangeThatNoLongerFitsIsReportedAndNotWritten) {
     bj::object byOthers = parseJson(kWorkspace).as_object();
-    io::removeNode(byOthers["tree"].as_array(), "global::g2");
+    qb::removeNode(byOthers["tree"].as_array(), "global::g2");
     server->putWorkspace("w", byOthers);
     server->injectFault(dev::Route::ReadWorkspace, dev::Fault::withStatus(200, kWorkspace, "application/json"));
     server->injectFault(dev::Route::PatchWorkspace, dev::Fault::withStatus(409));

@@ -3,7 +3,7 @@
 // data is lost or changed by it.
 #include "canvas_test.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
@@ -15,7 +15,7 @@ using quorvel::test_support::CanvasTest;
 using quorvel::test_support::McpSession;
 namespace bj = boost::json;
 namespace dev = quorvel::canvas_dev;
-namespace io = quorvel::io;
+namespace qb = quorvel::bundle;
 using quorvel::json::parseJson;
 using quorvel::json::toJson;
 using namespace std::chrono_literals;
@@ -112,7 +112,7 @@ protected:
     // A change by another client, which the room announces.
     void editByOthers(int version) {
         bj::object bundle = parseJson(kWorkspace).as_object();
-        io::findNode(bundle, "global::n2")->at("values").as_object()["v"] = version;
+        qb::findNode(bundle, "global::n2")->at("values").as_object()["v"] = version;
         server->putWorkspace("w", bundle);
     }
 
@@ -352,8 +352,8 @@ TEST_F(FaultMatrix, AnotherClientsEditSurvivesTheWholeWrite) {
     EXPECT_EQ(answerSummary(session().answerTo(1)), "tool: ок: global::n1");
     EXPECT_EQ(trail(), (std::vector<std::string>{"GET /workspaces/w", "POST /workspaces/w"}));
     const bj::object stored = server->readWorkspace("w")->as_object();
-    EXPECT_EQ(toJson(io::findNode(stored, "global::n1")->at("values")), R"({"text":"первый","mine":1})");
-    EXPECT_EQ(toJson(io::findNode(stored, "global::n2")->at("values")), R"({"text":"второй","theirs":2})");
+    EXPECT_EQ(toJson(qb::findNode(stored, "global::n1")->at("values")), R"({"text":"первый","mine":1})");
+    EXPECT_EQ(toJson(qb::findNode(stored, "global::n2")->at("values")), R"({"text":"второй","theirs":2})");
     EXPECT_EQ(stored.at("tree").as_array().size(), 4u);
     EXPECT_EQ(toJson(stored.at("tree").at(3).at("name")), R"("theirs")");
 }

@@ -3,7 +3,7 @@
 #include "canvas_test.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <boost/json/serialize.hpp>
 

@@ -5,10 +5,10 @@
 // program's memory must stay steady.
 #include "canvas_test.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <fstream>
 #include <iostream>
@@ -19,7 +19,7 @@
 
 using quorvel::test_support::CanvasTest;
 namespace bj = boost::json;
-namespace io = quorvel::io;
+namespace qb = quorvel::bundle;
 using quorvel::json::parseJson;
 using quorvel::json::toJson;
 using namespace std::chrono_literals;
@@ -191,7 +191,7 @@ protected:
     void readNode() {
         const std::string key = anyOwnNode();
         const bj::object record = parseJson(tool("get_node", {{"key", key}})).as_object();
-        EXPECT_EQ(io::nodeKey(record), key);
+        EXPECT_EQ(qb::nodeKey(record), key);
         EXPECT_EQ(toJson(record.at("name")), "\"" + model.nodes[key].name + "\"");
     }
 
@@ -208,7 +208,7 @@ protected:
         if (result.empty()) return;
         const auto& content = result.at("contents").at(0).as_object();
         EXPECT_EQ(toJson(content.at("uri")), "\"" + uri + "\"");
-        EXPECT_EQ(io::nodeKey(parseJson(content.at("text").as_string()).as_object()), key);
+        EXPECT_EQ(qb::nodeKey(parseJson(content.at("text").as_string()).as_object()), key);
     }
 
     void subscribe(const std::string& uri) {
@@ -264,21 +264,21 @@ protected:
     void expectStoredMatchesModel() {
         const bj::object stored = server->readWorkspace("soak")->as_object();
         std::set<std::string> keys;
-        for (const auto& entry : io::flattenTree(*io::treeOf(stored))) keys.insert(io::nodeKey(*entry.node));
+        for (const auto& entry : qb::flattenTree(*qb::treeOf(stored))) keys.insert(qb::nodeKey(*entry.node));
         std::set<std::string> expected = kBaseNodes;
         for (const auto& [key, node] : model.nodes) {
             expected.insert(key);
-            const bj::object* record = io::findNode(stored, key);
+            const bj::object* record = qb::findNode(stored, key);
             if (!record) continue;
             EXPECT_EQ(toJson(record->at("name")), "\"" + node.name + "\"") << key;
-            EXPECT_EQ(io::parentKeyOf(stored, key), node.parent) << key;
+            EXPECT_EQ(qb::parentKeyOf(stored, key), node.parent) << key;
         }
         EXPECT_EQ(keys, expected);
 
         std::map<std::string, std::pair<std::string, std::string>> edges;
         for (const auto& edge : stored.at("edges").as_array()) {
             const auto& record = edge.as_object();
-            edges[io::nodeKey(record)] = {std::string(record.at("start").as_string()), std::string(record.at("end").as_string())};
+            edges[qb::nodeKey(record)] = {std::string(record.at("start").as_string()), std::string(record.at("end").as_string())};
         }
         std::map<std::string, std::pair<std::string, std::string>> expectedEdges{{"global::e0", {"global::c1", "global::c2"}}};
         for (const auto& [key, edge] : model.edges) expectedEdges[key] = {edge.start, edge.end};

@@ -1,10 +1,11 @@
 #include "quorvel_core/scene/layout/card_layout.hpp"
 
+#include "quorvel_core/fields/data_table.hpp"
+#include "quorvel_core/fields/field_visibility.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
 #include "quorvel_core/scene/layout/card_width.hpp"
-#include "quorvel_core/types/data_table.hpp"
-#include "quorvel_core/types/field_visibility.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -100,7 +101,7 @@ bool hasFixedHeight(const types::NodeType& type) {
 bool isTopLevelFull(const TypedNode& card) { return !card.fieldId && !card.compact; }
 
 void layoutDataTable(TypedNode& card) {
-    const types::DataTableCardData table = types::dataTableCardData(*card.values);
+    const fields::DataTableCardData table = fields::dataTableCardData(*card.values);
     const std::size_t shown = std::min(table.rows.size(), kTableMaxShownRows);
     const double body = table.columns.empty() ? kTableHeadHeight
                                               : kTableHeadHeight + kTableRowHeight * static_cast<double>(shown);
@@ -163,7 +164,7 @@ private:
     }
 
     double addField(const types::FieldDef& field, double y) {
-        if (field.panelOnly() || types::isFieldHidden(type_, *card_.values, field)) return y;
+        if (field.panelOnly() || fields::isFieldHidden(type_, *card_.values, field)) return y;
         const std::string kind = field.kind();
         if (kind == "subnodes") return addSlot(field, y);
         if (kind == "label") return showsCaptions() ? addRow(std::nullopt, y, kCaptionRowHeight) : y;
@@ -266,8 +267,6 @@ void layoutCardAt(TypedNode& card, int depth) {
 
 }  // namespace
 
-void layoutCard(TypedNode& card) { layoutCardAt(card, 0); }
-
-void layoutMirror(MirrorNode& mirror) { layoutNestedCard(mirror, 0); }
+void layoutCard(TypedNode& card) { layoutNestedCard(card, 0); }
 
 }  // namespace quorvel::scene::layout

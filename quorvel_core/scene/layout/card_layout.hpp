@@ -1,7 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/mirror_node.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <stdexcept>
 
@@ -26,12 +25,12 @@ public:
 // slots full and as wide as the card allows). A card of an unknown type is
 // 40 high. Children without a shown slot are left alone.
 //
+// A mirror resolves its target first and is laid out as a card of the
+// target's type and values; a mirror without a target is an empty card 48
+// high.
+//
 // Idempotent for unchanged inputs. Throws CardNestingError for cards nested
 // too deep and types::TypeDocError for a type document of the wrong shape.
 void layoutCard(TypedNode& card);
-
-// Resolves the mirror's target, then lays it out as a card of the target's
-// type and values; a mirror without a target is an empty card 48 high.
-void layoutMirror(MirrorNode& mirror);
 
 }  // namespace quorvel::scene::layout

@@ -1,11 +1,13 @@
 #include "quorvel_core/scene/layout/card_ports.hpp"
 
 #include "quorvel_core/scene/layout/card_metrics.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <algorithm>
 
 namespace quorvel::scene::layout {
+
+using geometry::Point;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
-#include "quorvel_core/scene/node.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/types/exec_ports.hpp"
 
 #include <optional>
@@ -22,7 +22,7 @@ double headerMidY(const TypedNode& card);
 // The data port of a field: the card's left edge at the middle of the
 // field's row. None when the field has no row (hidden, skipped, panel, or
 // the card is collapsed).
-std::optional<Point> fieldInputPortWorld(const TypedNode& card, std::string_view fieldId);
+std::optional<geometry::Point> fieldInputPortWorld(const TypedNode& card, std::string_view fieldId);
 
 // The card's execution outputs for its type and values; empty for an
 // unknown type.
@@ -33,7 +33,7 @@ std::vector<types::ExecPortDef> execOutputPortDefs(const TypedNode& card);
 // middle but starting no higher than 36 below the card's top and, where the
 // card is tall enough, ending 14 above its bottom. An unknown id takes the
 // first place. None when the card has no execution outputs.
-std::optional<Point> execOutputPortWorld(const TypedNode& card, std::string_view portId);
+std::optional<geometry::Point> execOutputPortWorld(const TypedNode& card, std::string_view portId);
 
 // Whether the card's body shows the type's rendered content: a full card of
 // a content type that is neither in a slot, collapsed, nor inside a card

@@ -1,6 +1,6 @@
 #include "quorvel_core/scene/layout/card_sizing.hpp"
 
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/layout/card_layout.hpp"
 
 namespace quorvel::scene::layout {
 
@@ -8,7 +8,7 @@ void sizeCards(Node& root) {
     root.walk([](const std::shared_ptr<Node>& node) {
         auto* card = dynamic_cast<TypedNode*>(node.get());
         if (card == nullptr || dynamic_cast<const TypedNode*>(card->parent()) != nullptr) return;
-        card->layout();
+        layoutCard(*card);
     });
 }
 

@@ -1,11 +1,11 @@
 #include "quorvel_core/scene/layout/card_text.hpp"
 
+#include "quorvel_core/fields/field_labels.hpp"
+#include "quorvel_core/fields/field_visibility.hpp"
+#include "quorvel_core/fields/format_value.hpp"
+#include "quorvel_core/fields/output_kind.hpp"
 #include "quorvel_core/text/join.hpp"
 #include "quorvel_core/text/trim.hpp"
-#include "quorvel_core/types/field_labels.hpp"
-#include "quorvel_core/types/field_visibility.hpp"
-#include "quorvel_core/types/format_value.hpp"
-#include "quorvel_core/types/output_kind.hpp"
 
 #include <cmath>
 #include <vector>
@@ -54,11 +54,11 @@ bool isTruthy(const bj::value* value) {
 
 std::string displayValue(const TypedNode& card, const types::NodeType& type, const types::FieldDef& field) {
     const bj::value* value = valueOf(card, field);
-    if (types::fieldValueKind(&type, *card.values, field) == "bool") {
+    if (fields::fieldValueKind(&type, *card.values, field) == "bool") {
         return std::string(isTruthy(value) ? kChecked : kUnchecked);
     }
     if (isBlankValue(value)) return std::string(kNoValue);
-    return types::formatFieldValue(*value);
+    return fields::formatFieldValue(*value);
 }
 
 std::string cardTitle(const TypedNode& card, const types::NodeType& type) {
@@ -84,12 +84,12 @@ std::string collapsedLabel(const TypedNode& card, const types::NodeType& type) {
     }
     for (const types::FieldDef& field : type.fields()) {
         const std::string kind = field.kind();
-        if (showsNoValueText(kind) || field.panelOnly() || types::isFieldHidden(type, *card.values, field)) continue;
+        if (showsNoValueText(kind) || field.panelOnly() || fields::isFieldHidden(type, *card.values, field)) continue;
         const bj::value* value = valueOf(card, field);
         if (kind == "bool") {
-            if (isTruthy(value)) parts.push_back(types::fieldLabel(field));
+            if (isTruthy(value)) parts.push_back(fields::fieldLabel(field));
         } else if (!isBlankValue(value)) {
-            parts.push_back(types::formatFieldValue(*value, kCollapsedValueLength));
+            parts.push_back(fields::formatFieldValue(*value, kCollapsedValueLength));
         }
     }
     std::string label = text::joined(parts, kCollapsedSeparator);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/types/node_type.hpp"
 
 #include <string_view>

@@ -1,17 +1,19 @@
 #include "quorvel_core/scene/layout/contact_sheet.hpp"
 
-#include "quorvel_core/scene/group_node.hpp"
 #include "quorvel_core/scene/layout/group_items.hpp"
+#include "quorvel_core/scene/layout/group_title.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::layout {
 
+using geometry::Point;
+
 namespace {
 
 // World units: the title strip at a sheet's top, and the margin around and between cells.
-constexpr double kTitleStrip = 26;
 constexpr double kSheetMargin = 8;
 // World units: cells this small or smaller are not worth arranging.
 constexpr double kMinCellSize = 4;
@@ -22,7 +24,7 @@ void arrangeSheet(GroupNode& group, WorldOrigins& origins) {
     const std::vector<std::shared_ptr<Node>> items = arrangedItems(group);
     if (items.empty()) return;
     const double innerWidth = group.width - 2 * kSheetMargin;
-    const double innerHeight = group.height - kTitleStrip - 2 * kSheetMargin;
+    const double innerHeight = group.height - kGroupTitleStrip - 2 * kSheetMargin;
     // A sheet of infinite or NaN size has no cells to speak of.
     if (!isUsableExtent(innerWidth) || !isUsableExtent(innerHeight)) return;
 
@@ -43,7 +45,7 @@ void arrangeSheet(GroupNode& group, WorldOrigins& origins) {
         const auto row = static_cast<double>(i / columnCount);
         Node& item = *items[i];
         placeAtWorld(item, groupX + kSheetMargin + column * (cellWidth + kSheetMargin),
-                     groupY + kTitleStrip + kSheetMargin + row * (cellHeight + kSheetMargin), groupX, groupY);
+                     groupY + kGroupTitleStrip + kSheetMargin + row * (cellHeight + kSheetMargin), groupX, groupY);
         item.width = cellWidth;
         item.height = cellHeight;
     }

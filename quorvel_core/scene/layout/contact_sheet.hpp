@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/node.hpp"
+#include "quorvel_core/scene/model/node.hpp"
 
 #include <memory>
 #include <vector>

@@ -1,17 +1,18 @@
 #include "quorvel_core/scene/layout/flow_layout.hpp"
 
-#include "quorvel_core/scene/group_node.hpp"
 #include "quorvel_core/scene/layout/group_items.hpp"
+#include "quorvel_core/scene/layout/group_title.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::layout {
 
+using geometry::Point;
+
 namespace {
 
-// World units: the title strip of a group without a preset.
-constexpr double kTitleStrip = 26;
 // World units: an inner extent this small or smaller is not stretched into.
 constexpr double kMinStretch = 4;
 
@@ -48,7 +49,7 @@ std::vector<PlacedItem> flowOrder(const GroupNode& group, const Point& origin, b
 void arrangeFlow(GroupNode& group, const Point& origin, bool column) {
     const std::vector<PlacedItem> items = flowOrder(group, origin, column);
     if (items.empty()) return;
-    const double title = group.preset ? 0 : kTitleStrip;
+    const double title = group.preset ? 0 : kGroupTitleStrip;
     const double innerWidth = group.width - 2 * group.pad;
     const double innerHeight = group.height - title - 2 * group.pad;
     const double groupX = origin.x;

@@ -1,8 +1,10 @@
 #include "quorvel_core/scene/layout/group_items.hpp"
 
-#include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
 
 namespace quorvel::scene::layout {
+
+using geometry::Point;
 
 std::vector<std::shared_ptr<Node>> arrangedItems(const GroupNode& group) {
     std::vector<std::shared_ptr<Node>> items;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
-#include "quorvel_core/scene/group_node.hpp"
-#include "quorvel_core/scene/node.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/node.hpp"
 
 #include <memory>
 #include <unordered_map>
@@ -22,10 +22,10 @@ std::vector<std::shared_ptr<Node>> arrangedItems(const GroupNode& group);
 // ancestors that have already settled. One instance per pass.
 class WorldOrigins {
 public:
-    Point of(const Node& node);
+    geometry::Point of(const Node& node);
 
 private:
-    std::unordered_map<const Node*, Point> known_;
+    std::unordered_map<const Node*, geometry::Point> known_;
 };
 
 // Moves a child of `group` to a world position, stored relative to the

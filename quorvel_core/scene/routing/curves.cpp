@@ -1,17 +1,20 @@
 #include "quorvel_core/scene/routing/curves.hpp"
 
-#include "quorvel_core/scene/routing/point_math.hpp"
+#include "quorvel_core/geometry/point_math.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::routing {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
-using detail::minus;
-using detail::plus;
-using detail::times;
+using geometry::minus;
+using geometry::plus;
+using geometry::times;
 
 constexpr int kBezierSegments = 20;
 constexpr double kControlMin = 40;       // world units
@@ -33,7 +36,7 @@ bool isNoDirection(const std::optional<Point>& dir) { return !dir || (dir->x == 
 // The point behind an end `end` along `dir`, twice as far as its neighbour.
 std::optional<Point> ghost(Point end, Point neighbour, const std::optional<Point>& dir) {
     if (isNoDirection(dir)) return std::nullopt;
-    return minus(end, times(*dir, kGhostReach * detail::distance(neighbour, end)));
+    return minus(end, times(*dir, kGhostReach * geometry::distance(neighbour, end)));
 }
 
 // One point of the uniform Catmull-Rom span from p1 to p2 at parameter t.
@@ -90,7 +93,7 @@ Route catmullRom(std::span<const Point> points, int samples, std::optional<Point
 
 double extFor(Point from, Point to, Point dir) {
     const Point d = minus(to, from);
-    const double alongDir = detail::dot(d, dir);
+    const double alongDir = geometry::dot(d, dir);
     const double cross = std::abs(d.x * dir.y - d.y * dir.x);
     const double reach = std::max(std::min(kCrossShare * cross, kCrossReachMax),
                                   std::min(-kBehindShare * alongDir, kBehindReachMax));

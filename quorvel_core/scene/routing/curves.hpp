@@ -13,7 +13,7 @@ namespace quorvel::scene::routing {
 
 // The cubic Bézier curve sampled at `segments` + 1 evenly spaced parameters,
 // from p0 to p3 inclusive. Fewer than one segment counts as one.
-Route sampleCubic(Point p0, Point p1, Point p2, Point p3, int segments);
+Route sampleCubic(geometry::Point p0, geometry::Point p1, geometry::Point p2, geometry::Point p3, int segments);
 
 // A Catmull-Rom spline through every point with `samples` points per span:
 // 1 + (count - 1) × samples points, passing through each input point. A
@@ -21,30 +21,30 @@ Route sampleCubic(Point p0, Point p1, Point p2, Point p3, int segments);
 // along it; without one the end point stands in for its missing neighbour.
 // Fewer than three points come back unchanged; fewer than one sample per span
 // counts as one.
-Route catmullRom(std::span<const Point> points, int samples, std::optional<Point> startDir = std::nullopt,
-                 std::optional<Point> endDir = std::nullopt);
+Route catmullRom(std::span<const geometry::Point> points, int samples, std::optional<geometry::Point> startDir = std::nullopt,
+                 std::optional<geometry::Point> endDir = std::nullopt);
 
 // How far a curved edge's control point sits out from `from` along `dir`:
 // half the sideways distance to `to` (at most 340), or 0.6 of how far `to`
 // lies behind the exit direction (at most 240), whichever is larger, and
 // never below 40.
-double extFor(Point from, Point to, Point dir);
+double extFor(geometry::Point from, geometry::Point to, geometry::Point dir);
 
 // The curved edge from `start` leaving along `startDir` to `end` entering
 // against `endDir`: 21 points of a cubic Bézier whose control points lie
 // extFor out from each end.
-Route bezierEdge(Point start, Point end, Point startDir, Point endDir);
+Route bezierEdge(geometry::Point start, geometry::Point end, geometry::Point startDir, geometry::Point endDir);
 
 // Where a loop from a card back to itself leaves and re-enters the card: on
 // its right border at 35% and at 65% of its height.
 struct SelfLoopEnds {
-    Point leave;
-    Point back;
+    geometry::Point leave;
+    geometry::Point back;
 };
-SelfLoopEnds selfLoopEnds(const Rect& card);
+SelfLoopEnds selfLoopEnds(const geometry::Rect& card);
 
 // A loop from a card back to itself, from selfLoopEnds' `leave` to `back`,
 // bulging out by 0.9 of the card's height (48 at least); 19 points.
-Route selfLoopCurve(const Rect& card);
+Route selfLoopCurve(const geometry::Rect& card);
 
 }  // namespace quorvel::scene::routing

@@ -1,12 +1,14 @@
 #include "quorvel_core/scene/routing/edge_endpoints.hpp"
 
 #include "quorvel_core/scene/layout/card_ports.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <cmath>
 #include <numbers>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
 
 namespace {
 

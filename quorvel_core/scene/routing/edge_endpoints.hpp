@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/geometry.hpp"
-#include "quorvel_core/scene/node.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/node.hpp"
 
 #include <optional>
 #include <string>
@@ -19,25 +19,25 @@ namespace quorvel::scene::routing {
 // header's middle of a card that draws no content, else the vertical
 // middle), top and bottom at the middle of that side, corners at the
 // corner. Any text that is not a side or another corner is "bottom-right".
-Point edgeAnchorPoint(const Node& node, std::string_view anchor);
+geometry::Point edgeAnchorPoint(const Node& node, std::string_view anchor);
 
 // The outward unit vector of an anchor: (-1, 0) for "left", (1, 0) for
 // "right", (0, -1) for "top", (0, 1) for "bottom", diagonal unit vectors for
 // corners; any other text is "bottom-right".
-Point anchorVector(std::string_view anchor);
+geometry::Point anchorVector(std::string_view anchor);
 
 // The side of `node` that faces `towards`: "right" or "left" when the point
 // lies at least as far across as up or down from the node's centre, else
 // "bottom" or "top" (ties go to "right" and "bottom").
-std::string resolvedEdgeAnchor(const Node& node, Point towards);
+std::string resolvedEdgeAnchor(const Node& node, geometry::Point towards);
 
 // The two ends of an edge between two different nodes: the points where it
 // leaves and enters, and the outward direction at each.
 struct EdgeEnds {
-    Point start;
-    Point end;
-    Point startDir;
-    Point endDir;
+    geometry::Point start;
+    geometry::Point end;
+    geometry::Point startDir;
+    geometry::Point endDir;
 };
 
 // Resolves both ends of an edge whose start and end differ: a field's port
@@ -57,7 +57,7 @@ enum class EdgeEnd {
 
 // A field's port as an edge end, and the side it implies.
 struct FieldEndpointAnchor {
-    Point point;
+    geometry::Point point;
     std::string side;  // "left" or "right"
 };
 
@@ -71,7 +71,7 @@ std::optional<FieldEndpointAnchor> endpointFieldAnchor(const Node& node, const s
 // has an output port; the end enters from the left for an exec edge or when
 // the end node has an input port; otherwise the side facing the other node's
 // centre. Any other anchor stays as it is.
-std::string resolvedEndpointAnchor(const Node& node, std::string_view anchor, Point otherCentre, EdgeEnd end,
+std::string resolvedEndpointAnchor(const Node& node, std::string_view anchor, geometry::Point otherCentre, EdgeEnd end,
                                    const Edge& edge);
 
 // The node offers a data input (hasInput), or it is a card whose type has an
@@ -83,7 +83,7 @@ bool hasInputPort(const Node& node);
 bool hasOutputPort(const Node& node);
 
 // The centre of the node's world rectangle.
-Point center(const Node& node);
+geometry::Point center(const Node& node);
 
 }  // namespace detail
 

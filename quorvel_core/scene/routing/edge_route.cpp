@@ -12,6 +12,9 @@
 
 namespace quorvel::scene::routing {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
 constexpr int kSplineSamples = 14;  // points per span between waypoints

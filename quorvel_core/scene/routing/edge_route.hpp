@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/edge.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
 #include "quorvel_core/scene/routing/lane_offset.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 

@@ -1,6 +1,6 @@
 #include "quorvel_core/scene/routing/graph_grid.hpp"
 
-#include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
@@ -8,6 +8,9 @@
 #include <cmath>
 
 namespace quorvel::scene::routing::detail {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 

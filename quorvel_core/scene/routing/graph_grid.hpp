@@ -20,18 +20,18 @@ std::vector<double> sortedUnique(std::vector<double> values);
 // The grid coordinates (xs, ys): the two ends, the route's points, every
 // obstacle's borders, and a margin of 56 units beyond the outermost of the
 // ends and the obstacles (route points do not widen it).
-std::pair<std::vector<double>, std::vector<double>> graphCoordinates(Point p, Point q, std::span<const Point> route,
-                                                                     std::span<const Rect> obstacles);
+std::pair<std::vector<double>, std::vector<double>> graphCoordinates(geometry::Point p, geometry::Point q, std::span<const geometry::Point> route,
+                                                                     std::span<const geometry::Rect> obstacles);
 
 // Joins consecutive nodes of one row or column (`line`, indices sorted along
 // it) in both directions when the join hits no obstacle.
 void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>& nodes,
-                      std::span<const Rect> obstacles, int direction);
+                      std::span<const geometry::Rect> obstacles, int direction);
 
 // Builds the grid for the route from p to q and searches it. The grid points
 // of p and q (by their snapped coordinates) stay even inside an obstacle. None
 // when p and q cannot be joined.
-std::optional<Route> orthogonalGraphRoute(Point p, Point q, std::span<const Point> route,
-                                          std::span<const Rect> obstacles);
+std::optional<Route> orthogonalGraphRoute(geometry::Point p, geometry::Point q, std::span<const geometry::Point> route,
+                                          std::span<const geometry::Rect> obstacles);
 
 }  // namespace quorvel::scene::routing::detail

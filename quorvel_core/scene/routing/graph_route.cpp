@@ -1,8 +1,8 @@
 #include "quorvel_core/scene/routing/graph_route.hpp"
 
+#include "quorvel_core/geometry/point_math.hpp"
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/graph_grid.hpp"
-#include "quorvel_core/scene/routing/point_math.hpp"
-#include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
@@ -10,6 +10,9 @@
 #include <algorithm>
 
 namespace quorvel::scene::routing::detail {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 

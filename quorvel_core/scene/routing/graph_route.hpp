@@ -18,20 +18,20 @@ namespace quorvel::scene::routing::detail {
 // most 48; otherwise those that the route crosses first, then those that
 // overlap the route's bounding box grown by 180 to 640 units (0.3 of the
 // route's length), nearest to its centre first, cut to 48.
-std::vector<Rect> relevantObstaclesForRoute(std::span<const Point> route, std::span<const Rect> obstacles);
+std::vector<geometry::Rect> relevantObstaclesForRoute(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles);
 
 // A grid route from p to q around `obstacles`, beginning exactly at p and
 // ending exactly at q; `route` adds grid coordinates and marks the region that
 // matters. Ends within kCoordTolerance give the two ends without a search.
 // None when no join exists.
-std::optional<Route> graphRouteBetween(Point p, Point q, std::span<const Point> route, std::span<const Rect> obstacles);
+std::optional<Route> graphRouteBetween(geometry::Point p, geometry::Point q, std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles);
 
 // The best grid route to replace `route` (at least two points): the route
 // searched between its second and next-to-last points when its first and last
 // segments cross nothing (so the stubs at the cards stay), and searched as a
 // whole; of the two the lower routePenalty against `obstacles` and
 // `ownRects`, the first on a tie. None when neither search succeeds.
-std::optional<Route> graphRoute(std::span<const Point> route, std::span<const Rect> obstacles,
-                                std::span<const Rect> ownRects);
+std::optional<Route> graphRoute(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles,
+                                std::span<const geometry::Rect> ownRects);
 
 }  // namespace quorvel::scene::routing::detail

@@ -22,7 +22,7 @@ struct GraphEdge {
 // A grid point and its joins, in the order they were added; the order breaks
 // ties between equally short routes.
 struct GraphNode {
-    Point point;
+    geometry::Point point;
     std::vector<GraphEdge> edges;
 };
 

@@ -1,12 +1,14 @@
 #include "quorvel_core/scene/routing/lane_offset.hpp"
 
-#include "quorvel_core/scene/routing/point_math.hpp"
+#include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
 
 namespace {
 
@@ -15,9 +17,9 @@ constexpr double kJogShareMax = 1.0 / 3.0;
 
 // The point on the way from p to q where a jog leaves the unmoved leg.
 Point along(Point p, Point q) {
-    const double length = detail::distance(p, q);
+    const double length = geometry::distance(p, q);
     if (length <= kCoordTolerance) return p;
-    return detail::plus(p, detail::times(detail::minus(q, p), std::min(kJogDistance, length * kJogShareMax) / length));
+    return geometry::plus(p, geometry::times(geometry::minus(q, p), std::min(kJogDistance, length * kJogShareMax) / length));
 }
 
 Route offsetStraight(Point first, Point last, double offset) {
@@ -25,7 +27,7 @@ Route offsetStraight(Point first, Point last, double offset) {
     const Point shift = wide ? Point{0, offset} : Point{offset, 0};
     const Point a = along(first, last);
     const Point b = along(last, first);
-    const Point points[] = {first, a, detail::plus(a, shift), detail::plus(b, shift), b, last};
+    const Point points[] = {first, a, geometry::plus(a, shift), geometry::plus(b, shift), b, last};
     return dedupePoints(points);
 }
 

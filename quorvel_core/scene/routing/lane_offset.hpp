@@ -28,6 +28,6 @@ enum class LaneAxis {
 //   cleaned with simplifyOrthogonal.
 // `axis` matters only for four or more points. A NaN offset or coordinate
 // gives NaN points where it is used; nothing fails.
-Route applyRouteLaneOffset(std::span<const Point> route, double offset, LaneAxis axis);
+Route applyRouteLaneOffset(std::span<const geometry::Point> route, double offset, LaneAxis axis);
 
 }  // namespace quorvel::scene::routing

@@ -11,6 +11,9 @@
 
 namespace quorvel::scene::routing::detail {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
 constexpr double kDetourClearance = 16;  // world units beyond the obstacle's border

@@ -14,8 +14,8 @@ namespace quorvel::scene::routing::detail {
 // The two stub points where a route leaves its start card and enters its end
 // card; the avoidance keeps them when they are clear.
 struct Stubs {
-    Point start;
-    Point end;
+    geometry::Point start;
+    geometry::Point end;
 };
 
 // The route cleaned and, when it crosses an obstacle, rerouted: between the
@@ -23,14 +23,14 @@ struct Stubs {
 // scores better, then by at most 10 rounds of local detours around the first
 // obstacle crossed. The result may still cross obstacles when nothing better
 // was found. With no obstacles, the route is only cleaned.
-Route avoidObstacles(std::span<const Point> route, std::span<const Rect> obstacles, std::span<const Rect> ownRects,
+Route avoidObstacles(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles, std::span<const geometry::Rect> ownRects,
                      std::optional<Stubs> stubs = std::nullopt);
 
 // The route with segment `segment` moved around `obstacle`: a run 16 units
 // beyond the obstacle's top or bottom border (left or right for a vertical
 // segment), whichever scores lower against `decideRects` and `ownRects`, the
 // first on a tie. None for a diagonal segment.
-std::optional<Route> detourRoute(std::span<const Point> route, std::size_t segment, const Rect& obstacle,
-                                 std::span<const Rect> decideRects, std::span<const Rect> ownRects);
+std::optional<Route> detourRoute(std::span<const geometry::Point> route, std::size_t segment, const geometry::Rect& obstacle,
+                                 std::span<const geometry::Rect> decideRects, std::span<const geometry::Rect> ownRects);
 
 }  // namespace quorvel::scene::routing::detail

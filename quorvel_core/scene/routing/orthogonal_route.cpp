@@ -1,7 +1,8 @@
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
 
+#include "quorvel_core/geometry/point_math.hpp"
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/obstacle_avoidance.hpp"
-#include "quorvel_core/scene/routing/point_math.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 
@@ -12,6 +13,9 @@
 #include <numeric>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 
@@ -112,8 +116,8 @@ Middle turnMiddle(const Shaping& shaping, Axis startAxis, Axis endAxis) {
     const Point ahead = startAxis == Axis::X ? Point{e.x, s.y} : Point{s.x, e.y};
     const Point other = startAxis == Axis::X ? Point{s.x, e.y} : Point{e.x, s.y};
     const bool aheadOfStart =
-        component(detail::minus(ahead, s), startAxis) * component(shaping.startDir, startAxis) >= 0;
-    const bool aheadOfEnd = component(detail::minus(e, ahead), endAxis) * -component(shaping.endDir, endAxis) >= 0;
+        component(geometry::minus(ahead, s), startAxis) * component(shaping.startDir, startAxis) >= 0;
+    const bool aheadOfEnd = component(geometry::minus(e, ahead), endAxis) * -component(shaping.endDir, endAxis) >= 0;
     const bool aheadHitsOwn = shaping.hitsOwn({ahead});
     if (aheadOfStart && aheadOfEnd && !aheadHitsOwn) return {ahead};
     if (!aheadHitsOwn && shaping.hitsOwn({other})) return {ahead};
@@ -128,24 +132,24 @@ struct StubLengths {
 // Equal stubs, except that a route with one turn keeps both stubs short of
 // its corner when the corner lies far enough ahead of both anchors.
 StubLengths stubLengths(Point start, Point end, Point startDir, Point endDir, Axis startAxis, Axis endAxis) {
-    const double base = std::max(kStubMin, std::min(kStubMax, kStubShare * detail::distance(start, end)));
+    const double base = std::max(kStubMin, std::min(kStubMax, kStubShare * geometry::distance(start, end)));
     if (startAxis == endAxis) return {base, base};
     const Point corner = startAxis == Axis::X ? Point{end.x, start.y} : Point{start.x, end.y};
-    const double toCornerFromStart = detail::dot(detail::minus(corner, start), startDir);
-    const double toCornerFromEnd = detail::dot(detail::minus(corner, end), endDir);
+    const double toCornerFromStart = geometry::dot(geometry::minus(corner, start), startDir);
+    const double toCornerFromEnd = geometry::dot(geometry::minus(corner, end), endDir);
     if (toCornerFromStart < kStubMin || toCornerFromEnd < kStubMin) return {base, base};
     return {std::min(base, toCornerFromStart), std::min(base, toCornerFromEnd)};
 }
 
 bool allFinite(Point start, Point end, Point startDir, Point endDir, const Rect& endRect, const Rect& startRect) {
-    return detail::isFinite(start) && detail::isFinite(end) && detail::isFinite(startDir) &&
-           detail::isFinite(endDir) && detail::isFiniteRect(endRect) && detail::isFiniteRect(startRect);
+    return geometry::isFinite(start) && geometry::isFinite(end) && geometry::isFinite(startDir) &&
+           geometry::isFinite(endDir) && geometry::isFiniteRect(endRect) && geometry::isFiniteRect(startRect);
 }
 
 std::vector<Rect> finiteObstacles(std::span<const Rect> obstacles) {
     std::vector<Rect> usable;
     usable.reserve(obstacles.size());
-    std::copy_if(obstacles.begin(), obstacles.end(), std::back_inserter(usable), detail::isFiniteRect);
+    std::copy_if(obstacles.begin(), obstacles.end(), std::back_inserter(usable), geometry::isFiniteRect);
     return usable;
 }
 
@@ -158,8 +162,8 @@ Route orthogonalRoute(Point start, Point end, Point startDir, Point endDir, std:
     const Axis startAxis = detail::dominantAxis(startDir);
     const Axis endAxis = detail::dominantAxis(endDir);
     const StubLengths stubs = stubLengths(start, end, startDir, endDir, startAxis, endAxis);
-    const RouteEnds ends{start, detail::plus(start, detail::times(startDir, stubs.start)),
-                         detail::plus(end, detail::times(endDir, stubs.end)), end};
+    const RouteEnds ends{start, geometry::plus(start, geometry::times(startDir, stubs.start)),
+                         geometry::plus(end, geometry::times(endDir, stubs.end)), end};
     const Shaping shaping{ends, startDir, endDir, startRect, endRect, usable};
     const Middle middle = startAxis != endAxis ? turnMiddle(shaping, startAxis, endAxis)
                                                : sameAxisMiddle(shaping, AxisFrame{startAxis == Axis::X});

@@ -29,8 +29,8 @@ namespace quorvel::scene::routing {
 // stays in them). Finite input below 1e150 in magnitude gives finite points.
 // The cost is bounded however many obstacles come in: the grid search looks
 // at 48 of them at most, and the rest is linear in their number.
-Route orthogonalRoute(Point start, Point end, Point startDir, Point endDir, std::span<const Rect> obstacles,
-                      const Rect& endRect, const Rect& startRect);
+Route orthogonalRoute(geometry::Point start, geometry::Point end, geometry::Point startDir, geometry::Point endDir, std::span<const geometry::Rect> obstacles,
+                      const geometry::Rect& endRect, const geometry::Rect& startRect);
 
 namespace detail {
 
@@ -40,21 +40,21 @@ enum class Axis {
 };
 
 // "X" when the direction is at least as wide as it is tall.
-Axis dominantAxis(Point direction);
+Axis dominantAxis(geometry::Point direction);
 
 // The lane 16 units beyond both cards' extents [low1, high1] and [low2, high2]
 // on the side nearer to `c`; a tie goes to the low side (above, or left).
 double detourLane(double c, double low1, double high1, double low2, double high2);
 
 // The middle points of one route shape, between the two stubs.
-using Middle = std::vector<Point>;
+using Middle = std::vector<geometry::Point>;
 
 // The ends of a shaped route: the anchors and their stub points.
 struct RouteEnds {
-    Point start;
-    Point startStub;
-    Point endStub;
-    Point end;
+    geometry::Point start;
+    geometry::Point startStub;
+    geometry::Point endStub;
+    geometry::Point end;
 };
 
 // The whole route through `middle`: start, start stub, middle, end stub, end.
@@ -64,7 +64,7 @@ Route throughMiddle(const RouteEnds& ends, const Middle& middle);
 // whose whole route, cleaned, crosses no obstacle's decision rectangle; none
 // when every candidate fails.
 std::optional<Middle> firstClear(std::span<const Middle> candidates, const std::function<bool(const Middle&)>& hitsOwn,
-                                 std::span<const Rect> obstacles, const RouteEnds& ends);
+                                 std::span<const geometry::Rect> obstacles, const RouteEnds& ends);
 
 }  // namespace detail
 

@@ -1,12 +1,15 @@
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
-#include "quorvel_core/scene/routing/point_math.hpp"
+#include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 
@@ -24,7 +27,16 @@ Route dedupePoints(std::span<const Point> route) {
     Route kept;
     kept.reserve(route.size());
     for (const Point& point : route) {
-        if (kept.empty() || detail::distance(kept.back(), point) > kCoordTolerance) kept.push_back(point);
+        if (kept.empty() || geometry::distance(kept.back(), point) > kCoordTolerance) kept.push_back(point);
+    }
+    // The last point is where the route meets its end card: when it fell
+    // within the tolerance of the point kept before it, that point gives way,
+    // so that the route still ends exactly there.
+    if (route.size() < 2 || !geometry::isFinite(route.back()) || kept.back() == route.back()) return kept;
+    if (kept.size() > 1) {
+        kept.back() = route.back();
+    } else {
+        kept.push_back(route.back());
     }
     return kept;
 }

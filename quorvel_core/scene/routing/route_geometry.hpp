@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
 
 #include <cstddef>
 #include <span>
@@ -13,35 +14,38 @@ namespace quorvel::scene::routing {
 // less than kCoordTolerance (a segment of zero length too), vertical when it is
 // not horizontal and its x values are that close, and diagonal otherwise.
 // A coordinate that is NaN makes its segments diagonal.
-using Route = std::vector<Point>;
+using Route = std::vector<geometry::Point>;
 
 // A copy without near-duplicate neighbours: the first point stays, and each
 // later one stays when it lies more than kCoordTolerance from the last point
-// kept. A point that is NaN (or follows a kept NaN point) is dropped.
-Route dedupePoints(std::span<const Point> route);
+// kept. A point that is NaN (or follows a kept NaN point) is dropped. Both
+// ends survive: a finite last point near the point kept before it replaces
+// that point (or joins the first point when nothing else was kept), so a
+// route of two or more points still begins and ends where it did.
+Route dedupePoints(std::span<const geometry::Point> route);
 
 // dedupePoints, then every straight-through point of a horizontal or vertical
 // run removed (also where the run doubles back on itself); corners stay,
 // diagonal ones included.
-Route simplifyOrthogonal(std::span<const Point> route);
+Route simplifyOrthogonal(std::span<const geometry::Point> route);
 
 namespace detail {
 
-bool isHorizontalSegment(Point a, Point b);
-bool isVerticalSegment(Point a, Point b);
+bool isHorizontalSegment(geometry::Point a, geometry::Point b);
+bool isVerticalSegment(geometry::Point a, geometry::Point b);
 
 // The sum of |dx| + |dy| over the segments.
-double routeLength(std::span<const Point> route);
+double routeLength(std::span<const geometry::Point> route);
 
 // The interior points that are not on a straight horizontal or vertical line
 // with both neighbours.
-int bends(std::span<const Point> route);
+int bends(std::span<const geometry::Point> route);
 
 // The smallest rectangle around the points; the route needs one point at least.
-Rect routeBounds(std::span<const Point> route);
+geometry::Rect routeBounds(std::span<const geometry::Point> route);
 
 // Same number of points, each within kCoordTolerance of its counterpart.
-bool sameRoute(std::span<const Point> a, std::span<const Point> b);
+bool sameRoute(std::span<const geometry::Point> a, std::span<const geometry::Point> b);
 
 }  // namespace detail
 

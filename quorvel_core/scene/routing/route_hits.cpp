@@ -7,6 +7,9 @@
 
 namespace quorvel::scene::routing::detail {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
 constexpr double kBorderBand = 4;  // world units on either side of a border line

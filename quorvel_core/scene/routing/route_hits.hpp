@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -11,10 +12,10 @@
 // diagonal segment never hits (routes here are axis-parallel).
 namespace quorvel::scene::routing::detail {
 
-bool segmentHitsRect(Point a, Point b, const Rect& rect);
+bool segmentHitsRect(geometry::Point a, geometry::Point b, const geometry::Rect& rect);
 
 // True when the segment hits some rectangle of the list.
-bool segmentRouteHit(Point a, Point b, std::span<const Rect> rects);
+bool segmentRouteHit(geometry::Point a, geometry::Point b, std::span<const geometry::Rect> rects);
 
 // The first crossing: segment `segment` (from route[segment] to
 // route[segment + 1]) hits rects[rect].
@@ -24,11 +25,11 @@ struct RouteHit {
 };
 
 // Walks the segments in order and, for each, the rectangles in list order.
-std::optional<RouteHit> firstRouteHit(std::span<const Point> route, std::span<const Rect> rects);
+std::optional<RouteHit> firstRouteHit(std::span<const geometry::Point> route, std::span<const geometry::Rect> rects);
 
 // True when a horizontal segment runs within 4 units of the rectangle's top or
 // bottom line, or a vertical one within 4 units of its left or right line,
 // over a stretch of the rectangle's extent.
-bool alongBorder(Point a, Point b, const Rect& rect);
+bool alongBorder(geometry::Point a, geometry::Point b, const geometry::Rect& rect);
 
 }  // namespace quorvel::scene::routing::detail

@@ -1,12 +1,15 @@
 #include "quorvel_core/scene/routing/route_keys.hpp"
 
-#include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 #include "quorvel_core/text/join.hpp"
 
 #include <vector>
 
 namespace quorvel::scene::routing {
+
+using geometry::Point;
+using geometry::Rect;
 
 std::string pointSig(Point point) { return pointKey(point); }
 
@@ -30,6 +33,6 @@ std::string rectRouteKey(const Rect& rect) {
     return key;
 }
 
-Rect inflateRect(const Rect& rect) { return detail::expandRect(rect, kObstacleInflation); }
+Rect inflateRect(const Rect& rect) { return geometry::expandRect(rect, kObstacleInflation); }
 
 }  // namespace quorvel::scene::routing

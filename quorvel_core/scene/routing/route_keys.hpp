@@ -1,7 +1,8 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
-#include "quorvel_core/scene/node.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
+#include "quorvel_core/scene/model/node.hpp"
 
 #include <span>
 #include <string>
@@ -16,20 +17,20 @@ namespace quorvel::scene::routing {
 inline constexpr double kObstacleInflation = 14;
 
 // coordSig(x) "," coordSig(y).
-std::string pointSig(Point point);
+std::string pointSig(geometry::Point point);
 
 // The pointSig of each point joined with ";"; "" for no points.
-std::string pointsSig(std::span<const Point> points);
+std::string pointsSig(std::span<const geometry::Point> points);
 
 // The node's world position, width and height: pointSig of (worldX, worldY),
 // ",", coordSig(width), ",", coordSig(height).
 std::string nodeSig(const Node& node);
 
 // The snapped left, top, width and height joined with ",".
-std::string rectRouteKey(const Rect& rect);
+std::string rectRouteKey(const geometry::Rect& rect);
 
 // The rectangle grown by kObstacleInflation on every side: a card as an
 // obstacle of other edges' routes.
-Rect inflateRect(const Rect& rect);
+geometry::Rect inflateRect(const geometry::Rect& rect);
 
 }  // namespace quorvel::scene::routing

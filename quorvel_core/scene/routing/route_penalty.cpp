@@ -7,6 +7,9 @@
 
 namespace quorvel::scene::routing::detail {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
 constexpr double kHitCost = 1'000'000;

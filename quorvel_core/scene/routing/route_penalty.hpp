@@ -1,6 +1,7 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
 
 #include <span>
 
@@ -11,6 +12,6 @@ namespace quorvel::scene::routing::detail {
 // (|dx| + |dy|), 18 per bend, the length of every run that goes against the
 // overall direction from the first to the last point, and the length of every
 // segment that runs along a border of an own rectangle (once per rectangle).
-double routePenalty(std::span<const Point> route, std::span<const Rect> hitRects, std::span<const Rect> ownRects);
+double routePenalty(std::span<const geometry::Point> route, std::span<const geometry::Rect> hitRects, std::span<const geometry::Rect> ownRects);
 
 }  // namespace quorvel::scene::routing::detail

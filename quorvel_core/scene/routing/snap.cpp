@@ -6,6 +6,8 @@
 
 namespace quorvel::scene::routing {
 
+using geometry::Point;
+
 namespace {
 
 constexpr double kThousandths = 1000;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/scene/geometry.hpp"
+#include "quorvel_core/geometry/point.hpp"
 
 #include <string>
 
@@ -22,6 +22,6 @@ double snapCoord(double value);
 std::string coordSig(double value);
 
 // A point's identity on a grid: coordSig of x, ",", coordSig of y.
-std::string pointKey(Point point);
+std::string pointKey(geometry::Point point);
 
 }  // namespace quorvel::scene::routing

@@ -1,4 +1,4 @@
-#include "quorvel_core/io/bundle_patch.hpp"
+#include "quorvel_core/bundle/bundle_patch.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
@@ -10,7 +10,7 @@
 #include <functional>
 
 // The patch rules the canvas dev server applies to stored bundles.
-namespace quorvel::io {
+namespace quorvel::bundle {
 namespace {
 
 namespace bj = boost::json;
@@ -193,4 +193,4 @@ TEST(BundlePatch, RefusesPatchesThatDoNotFitTheStoredBundleWith409) {
 }
 
 }  // namespace
-}  // namespace quorvel::io
+}  // namespace quorvel::bundle

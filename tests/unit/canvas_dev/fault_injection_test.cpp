@@ -1,7 +1,7 @@
 #include "canvas_dev_fixture.hpp"
 
-#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_mcp/net/http_client.hpp"
 
 namespace quorvel::canvas_dev::testing {

@@ -1,6 +1,6 @@
 #include "canvas_dev/sample_workspace.hpp"
 
-#include "quorvel_core/io/bundle_tree.hpp"
+#include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
@@ -17,7 +17,7 @@ void collect(const bj::array& list, std::set<std::string>& keys, std::set<std::s
     for (const auto& entry : list) {
         const auto& record = entry.as_object();
         EXPECT_TRUE(record.at("namespace").is_string() && record.at("id").is_string()) << json::textForm(entry);
-        EXPECT_TRUE(keys.insert(io::nodeKey(record)).second) << "twice: " << io::nodeKey(record);
+        EXPECT_TRUE(keys.insert(bundle::nodeKey(record)).second) << "twice: " << bundle::nodeKey(record);
         if (record.contains("typeId")) typeIds.insert(std::string(record.at("typeId").as_string()));
         collect(record.at("children").as_array(), keys, typeIds);
     }

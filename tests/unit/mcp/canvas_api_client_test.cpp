@@ -3,8 +3,8 @@
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "canvas_dev/canvas_dev_server.hpp"
-#include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_core/json/json_write.hpp"
+#include "quorvel_mcp/mcp_error.hpp"
 
 #include "run_sync.hpp"
 #include "temp_folder.hpp"

@@ -1,9 +1,9 @@
 // The tool and prompt tables: what tools/list and prompts/list offer is
 // exactly the catalog hosts have seen, and every entry can be run.
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/prompt.hpp"
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/tool_table.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include "fixture.hpp"
 

@@ -1,6 +1,8 @@
 // What each protocol revision gets: the version an initialize answers, the
 // shape of the listings, how a request's _meta names its era, and the
 // members a modern result carries.
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/prompt.hpp"
 #include "quorvel_mcp/protocol/modern_result.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
@@ -8,8 +10,6 @@
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
 #include "quorvel_mcp/tool_table.hpp"
-#include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/picture/laid_out_scene.hpp"
 #include "quorvel_core/picture/scene_geometry.hpp"
-#include "quorvel_core/scene/record_kind.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/scene/model/record_kind.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@ std::string svgOf(std::string_view bundle) {
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 TEST(SvgDocument, TextAndNumbersAlwaysMakeWellFormedMarkup) {
-    pic::SvgDocument svg(sc::Rect{0, 0, 10, 10});
+    pic::SvgDocument svg(quorvel::geometry::Rect{0, 0, 10, 10});
     svg.label({NAN, INFINITY}, "a<b & \"c\" >\x01\xEF\xBF\xBF\xEF\xBF\xBDz", "");
     svg.rect({1.005, -0.001, -5, 2.5}, 0, "");
     const std::string markup = std::move(svg).finish();

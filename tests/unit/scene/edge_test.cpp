@@ -1,5 +1,5 @@
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +77,10 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     int computed = 0;
     const auto compute = [&] {
         ++computed;
-        return std::vector<sc::Point>{{0, 0}, {double(computed), 1}};
+        return std::vector<quorvel::geometry::Point>{{0, 0}, {double(computed), 1}};
     };
-    const std::vector<sc::Point>& first = edge->cachedRoute("k1", compute);
-    const std::vector<sc::Point>& again = edge->cachedRoute("k1", compute);
+    const std::vector<quorvel::geometry::Point>& first = edge->cachedRoute("k1", compute);
+    const std::vector<quorvel::geometry::Point>& again = edge->cachedRoute("k1", compute);
     EXPECT_EQ(computed, 1);
     EXPECT_EQ(&first, &again);
     EXPECT_EQ(again[1].x, 1);
@@ -90,14 +90,14 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     EXPECT_EQ(edge->routeCacheKey(), "k2");
 
     // A failing computation leaves the cache as it was.
-    EXPECT_THROW(edge->cachedRoute("k3", []() -> std::vector<sc::Point> { throw std::runtime_error("no"); }),
+    EXPECT_THROW(edge->cachedRoute("k3", []() -> std::vector<quorvel::geometry::Point> { throw std::runtime_error("no"); }),
                  std::runtime_error);
     EXPECT_EQ(edge->routeCacheKey(), "k2");
 
     edge->routeLaneOffset = 12;
     edge->routeLaneAxis = "x";
     edge->obstacleKey = "o";
-    edge->routeObstacles.push_back(sc::Rect{1, 2, 3, 4});
+    edge->routeObstacles.push_back(quorvel::geometry::Rect{1, 2, 3, 4});
     const auto twin = std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{.id = edge->id},
                                                  sc::EdgeFields{.kind = "orthogonal", .label = "L"});
     edge->adopt(*twin);

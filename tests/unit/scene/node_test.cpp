@@ -1,6 +1,6 @@
-#include "quorvel_core/scene/group_node.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(Node, WorldPositionSumsTheAncestors) {
     outer->x = 200;
     EXPECT_EQ(child->worldX(), 210);
     EXPECT_EQ(child->x, 10);
-    EXPECT_EQ(child->bounds(), (sc::Rect{210, 45, 0, 0}));
+    EXPECT_EQ(child->bounds(), (quorvel::geometry::Rect{210, 45, 0, 0}));
     EXPECT_EQ(child->key(), "global::c");
 }
 

@@ -1,6 +1,6 @@
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/group_node.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 
 #include <gtest/gtest.h>
 

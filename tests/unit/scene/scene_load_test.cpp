@@ -1,9 +1,9 @@
 #include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/scene/edge.hpp"
-#include "quorvel_core/scene/link_node.hpp"
-#include "quorvel_core/scene/mirror_node.hpp"
-#include "quorvel_core/scene/scene_load.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/link_node.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST_F(SceneLoadTest, BuildsTheTreeThenTheEdgesInDocumentOrder) {
     EXPECT_EQ(node<sc::TypedNode>("w::card")->nodeType()->field("body")->id(), "body");
     EXPECT_EQ(node<sc::Edge>("w::e1")->start, node("w::card"));
     EXPECT_EQ(node<sc::Edge>("w::e1")->role, "exec");
-    EXPECT_EQ(node<sc::DrawNode>("w::draw")->points, (std::vector<sc::Point>{{1, 2}, {0, 0}}));
+    EXPECT_EQ(node<sc::DrawNode>("w::draw")->points, (std::vector<quorvel::geometry::Point>{{1, 2}, {0, 0}}));
 }
 
 TEST_F(SceneLoadTest, KindsFollowTheRecordType) {
@@ -246,7 +246,7 @@ TEST_F(SceneLoadTest, PresentKeysAreReadIntoTheirFields) {
     EXPECT_FALSE(edge->arrow);
     EXPECT_TRUE(edge->arrowStart);
     EXPECT_EQ(edge->dash, "dashed");
-    EXPECT_EQ(edge->waypoints, (std::vector<sc::Point>{{5, 6}}));
+    EXPECT_EQ(edge->waypoints, (std::vector<quorvel::geometry::Point>{{5, 6}}));
     EXPECT_EQ(edge->color, std::nullopt);
     EXPECT_TRUE(edge->hasColor);  // the key was there, even as null
     EXPECT_EQ(edge->strokeWidth, 1);
@@ -368,7 +368,7 @@ TEST_F(SceneLoadTest, ReloadTakesTheNewStateAndDropsWhatIsGone) {
     const auto oldValues = card->values;
     const std::weak_ptr<sc::Node> ovalSeen = node("w::oval");
     const auto edge = node<sc::Edge>("w::e1");
-    edge->cachedRoute("k", [] { return std::vector<sc::Point>{{1, 1}}; });
+    edge->cachedRoute("k", [] { return std::vector<quorvel::geometry::Point>{{1, 1}}; });
     card->rows.push_back(sc::TypedRow{});
 
     load(R"({"tree": [{"namespace": "w", "id": "card", "type": "typed", "typeId": "other", "x": 5,

@@ -1,6 +1,6 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_core/types/seed_types.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 #include "quorvel_core/types/type_registry.hpp"
 

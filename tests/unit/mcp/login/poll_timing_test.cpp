@@ -1,7 +1,7 @@
 // How the start answer's "expires_in" and "interval" become the login's
 // expiry time and poll interval.
-#include "quorvel_mcp/login/poll_timing.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_mcp/login/poll_timing.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "quorvel_mcp/stdio/answer_line.hpp"
 
-#include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_core/json/json_write.hpp"
+#include "quorvel_mcp/jsonrpc.hpp"
 
 #include <gtest/gtest.h>
 

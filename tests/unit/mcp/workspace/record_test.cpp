@@ -1,10 +1,10 @@
 // Records the edit tools create: ids from the clock, exact key orders and
 // defaults, as the canvas and the loader read them.
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/workspace/edge_record.hpp"
 #include "quorvel_mcp/workspace/node_record.hpp"
-#include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/json/json_write.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "quorvel_core/json/json_read.hpp"
-#include "quorvel_core/scene/mirror_node.hpp"
-#include "quorvel_core/scene/scene.hpp"
-#include "quorvel_core/scene/shape_nodes.hpp"
-#include "quorvel_core/scene/typed_node.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
+#include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/types/type_registry.hpp"
 
 #include <gtest/gtest.h>

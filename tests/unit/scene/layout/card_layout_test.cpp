@@ -72,7 +72,7 @@ TEST_F(CardLayoutTest, HeightsOfTopLevelCards) {
     };
     for (const Case& c : cases) {
         auto node = card(c.typeId, c.values, {.width = 150, .height = c.storedHeight});
-        node->layout();
+        layout::layoutCard(*node);
         EXPECT_EQ(node->height, c.height) << c.what;
         EXPECT_EQ(node->width, 150) << c.what;
     }
@@ -81,7 +81,7 @@ TEST_F(CardLayoutTest, HeightsOfTopLevelCards) {
 TEST_F(CardLayoutTest, AnUnknownTypeHasNoRows) {
     auto node = card("nope");
     node->rows.push_back(TypedRow{.id = "stale"});
-    node->layout();
+    layout::layoutCard(*node);
     EXPECT_TRUE(node->rows.empty());
     EXPECT_TRUE(node->slotBands.empty());
 }
@@ -91,7 +91,7 @@ TEST_F(CardLayoutTest, CollapsedCardsFitTheirLabel) {
     auto longLabel = card("note", "{}", {.name = repeated("n", 60)});
     for (const auto& node : {shortLabel, longLabel}) {
         node->collapsed = true;
-        node->layout();
+        layout::layoutCard(*node);
         EXPECT_EQ(node->height, 30);
         EXPECT_TRUE(node->rows.empty());
     }
@@ -101,7 +101,7 @@ TEST_F(CardLayoutTest, CollapsedCardsFitTheirLabel) {
 
 TEST_F(CardLayoutTest, ValueRowsStackBelowTheHeader) {
     auto node = card("note");
-    node->layout();
+    layout::layoutCard(*node);
     ASSERT_EQ(node->rows.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(node->rows[i].top, 32 + 22.0 * static_cast<double>(i));
@@ -113,7 +113,7 @@ TEST_F(CardLayoutTest, RowSlotWidensTheCardAndPlacesItsChildren) {
     auto parent = card("holder", "{}", {.width = 100});
     auto first = inSlot(parent, rect(100, 30), "row");
     auto second = inSlot(parent, rect(120, 40), "row");
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(parent->width, 14 + 106 + 126 + 10);
     EXPECT_EQ(first->x, 14);
     EXPECT_EQ(second->x, 14 + 106);
@@ -132,7 +132,7 @@ TEST_F(CardLayoutTest, RowSlotWidensTheCardAndPlacesItsChildren) {
 TEST_F(CardLayoutTest, AStoredWidthWiderThanTheRowSlotStays) {
     auto parent = card("holder", "{}", {.width = 400});
     inSlot(parent, rect(100, 30), "row");
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(parent->width, 400);
 }
 
@@ -141,7 +141,7 @@ TEST_F(CardLayoutTest, ColumnSlotChildrenTakeTheCardWidth) {
         auto parent = card("holder", "{}", {.width = cardWidth});
         auto first = inSlot(parent, rect(10, 10), "col");
         auto second = inSlot(parent, rect(10, 20), "col");
-        parent->layout();
+        layout::layoutCard(*parent);
         EXPECT_EQ(first->width, childWidth) << cardWidth;
         EXPECT_EQ(second->width, childWidth) << cardWidth;
         EXPECT_EQ(first->x, 14);
@@ -158,7 +158,7 @@ TEST_F(CardLayoutTest, CardsInSlotsAreCompactInRowsAndFullInColumns) {
     auto fullChild = inSlot(parent, card("note"), "col");
     compactChild->compact = false;
     fullChild->compact = true;
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_TRUE(compactChild->compact);
     EXPECT_EQ(compactChild->height, 24 + 3 * 18 + 10);
     EXPECT_EQ(compactChild->rows[0].height, 18);
@@ -184,7 +184,7 @@ TEST_F(CardLayoutTest, CompactWidthCountsUtf16Units) {
     for (const Case& c : cases) {
         auto parent = card("holder");
         auto child = inSlot(parent, card("note", c.values, {.name = c.name}), "row");
-        parent->layout();
+        layout::layoutCard(*parent);
         EXPECT_EQ(child->width, c.width) << c.what;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(CardLayoutTest, SparseFieldsTakeARowOnlyWhenSet) {
                                            {"{}", false},
                                            {R"({"on": true})", true}}) {
         auto node = card("flags", c.values);
-        node->layout();
+        layout::layoutCard(*node);
         const auto ids = rowIds(*node);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), std::optional<std::string>("on")), c.hasRow ? 1 : 0) << c.values;
         // The title row, the caption of "cap"; the icon and the panel field take none.
@@ -212,7 +212,7 @@ TEST_F(CardLayoutTest, CompactViewDropsCaptionsRepeatedNamesAndExpandedSlots) {
     parent->compactView = true;
     auto nested = inSlot(parent, card("note"), "s");
     auto expanded = inSlot(parent, rect(10, 10), "more");
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_TRUE(parent->rows.empty());
     ASSERT_EQ(parent->slotBands.size(), 1U);
     EXPECT_EQ(nested->y, 32 + 4);
@@ -222,7 +222,7 @@ TEST_F(CardLayoutTest, CompactViewDropsCaptionsRepeatedNamesAndExpandedSlots) {
     EXPECT_EQ(expanded->y, 0);  // its slot is not shown
 
     parent->compactView = false;
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(rowIds(*parent), (std::vector<std::optional<std::string>>{"title", std::nullopt, std::nullopt,
                                                                          std::nullopt}));
     EXPECT_EQ(nested->height, 108);
@@ -233,11 +233,11 @@ TEST_F(CardLayoutTest, LayoutIsIdempotent) {
     auto inner = inSlot(parent, card("holder"), "row");
     inSlot(inner, card("note"), "col");
     inSlot(parent, card("note"), "col");
-    parent->layout();
+    layout::layoutCard(*parent);
     const auto width = parent->width;
     const auto height = parent->height;
     const auto innerHeight = inner->height;
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(parent->width, width);
     EXPECT_EQ(parent->height, height);
     EXPECT_EQ(inner->height, innerHeight);
@@ -248,7 +248,7 @@ TEST_F(CardLayoutTest, ChildrenOutsideShownSlotsAreLeftAlone) {
     auto parent = card("holder");
     auto stray = parent->addChild(card("note", "{}", {.x = 5, .y = 6, .height = 3}));
     auto unknownSlot = inSlot(parent, card("note", "{}", {.height = 3}), "nope");
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(stray->x, 5);
     EXPECT_EQ(stray->height, 3);
     EXPECT_EQ(unknownSlot->height, 3);
@@ -261,7 +261,7 @@ TEST_F(CardLayoutTest, NestedRowSlotsLayOutInLinearTime) {
     auto top = card("holder");
     auto at = top;
     for (int level = 0; level < 60; ++level) at = inSlot(at, card("holder"), level % 2 == 0 ? "row" : "col");
-    top->layout();
+    layout::layoutCard(*top);
     EXPECT_FALSE(at->compact);
     EXPECT_EQ(at->height, 32 + 22 + 6 + 22 + 6 + 10);
     EXPECT_TRUE(std::dynamic_pointer_cast<TypedNode>(at->parent()->shared_from_this())->compact);
@@ -274,16 +274,16 @@ TEST_F(CardLayoutTest, NestingDeeperThanTheBoundIsRefused) {
         for (int level = 0; level < levels; ++level) at = inSlot(at, card("holder"), "col");
         return top;
     };
-    EXPECT_NO_THROW(chain(layout::kMaxCardNesting)->layout());
-    EXPECT_THROW(chain(layout::kMaxCardNesting + 1)->layout(), layout::CardNestingError);
+    EXPECT_NO_THROW(layout::layoutCard(*chain(layout::kMaxCardNesting)));
+    EXPECT_THROW(layout::layoutCard(*chain(layout::kMaxCardNesting + 1)), layout::CardNestingError);
 }
 
 TEST_F(CardLayoutTest, MirrorsLayOutThroughTheirTarget) {
     auto target = scene->root()->addChild(card("note", "{}", {.namespaceName = "w", .id = "t"}));
     auto mirror = scene->root()->addChild(std::make_shared<MirrorNode>(NodeInit{}, "w::t", registry, scene));
     auto lost = scene->root()->addChild(std::make_shared<MirrorNode>(NodeInit{}, "w::gone", registry, scene));
-    mirror->layout();
-    lost->layout();
+    layout::layoutCard(*mirror);
+    layout::layoutCard(*lost);
     EXPECT_EQ(mirror->height, 108);
     EXPECT_EQ(mirror->rows.size(), 3U);
     EXPECT_EQ(lost->height, 48);
@@ -291,7 +291,7 @@ TEST_F(CardLayoutTest, MirrorsLayOutThroughTheirTarget) {
     auto parent = card("holder");
     auto inSlotMirror = inSlot(parent, std::make_shared<MirrorNode>(NodeInit{}, "w::t", registry, scene), "col");
     auto inSlotLost = inSlot(parent, std::make_shared<MirrorNode>(NodeInit{}, "", registry, scene), "col");
-    parent->layout();
+    layout::layoutCard(*parent);
     EXPECT_EQ(inSlotMirror->height, 108);
     EXPECT_EQ(inSlotLost->height, 48);
 }

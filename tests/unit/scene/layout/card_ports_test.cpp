@@ -1,5 +1,6 @@
 #include "card_fixture.hpp"
 
+#include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/scene/layout/card_ports.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace quorvel::scene::testing {
+
+using geometry::Point;
 
 namespace {
 
@@ -28,7 +31,7 @@ protected:
     // A laid-out card at world position (100, 50) in the scene's root.
     std::shared_ptr<TypedNode> placed(const std::string& typeId, std::string_view values = "{}", double height = 0) {
         auto node = scene->root()->addChild(card(typeId, values, {.x = 100, .y = 50, .width = 200}));
-        node->layout();
+        layout::layoutCard(*node);
         if (height > 0) node->height = height;
         return node;
     }
@@ -85,7 +88,7 @@ TEST_F(CardPortsTest, FieldPortsSitAtTheMiddleOfTheirRow) {
 
     auto folded = placed("op");
     folded->collapsed = true;
-    folded->layout();
+    layout::layoutCard(*folded);
     EXPECT_EQ(layout::fieldInputPortWorld(*folded, "a"), std::nullopt);
 }
 
@@ -108,7 +111,7 @@ TEST_F(CardPortsTest, SidePortsSitAtTheHeaderUnlessTheCardDrawsContent) {
     EXPECT_FALSE(layout::drawsContent(*inner));  // a card inside compactView is drawn collapsed
     inner->fieldId = "s";
     holder->compactView = false;
-    holder->layout();
+    layout::layoutCard(*holder);
     EXPECT_FALSE(layout::drawsContent(*inner));  // a card in a slot never draws content
     EXPECT_EQ(layout::nodePortMidY(*inner), layout::headerMidY(*inner));
     EXPECT_EQ(layout::headerMidY(*inner), 50 + inner->y + 14);

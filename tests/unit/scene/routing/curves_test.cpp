@@ -9,8 +9,8 @@ namespace qs = quorvel::scene;
 namespace qr = quorvel::scene::routing;
 using qr::Route;
 using qr::testing::show;
-using qs::Point;
-using qs::Rect;
+using quorvel::geometry::Point;
+using quorvel::geometry::Rect;
 
 TEST(Curves, SampleCubicGivesSegmentsPlusOnePoints) {
     const Route points = qr::sampleCubic({0, 0}, {0, 100}, {100, 100}, {100, 0}, 20);

@@ -1,4 +1,4 @@
-#include "../layout/edge_fixture.hpp"
+#include "edge_fixture.hpp"
 
 #include "quorvel_core/scene/layout/card_ports.hpp"
 #include "quorvel_core/scene/routing/edge_endpoints.hpp"
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace quorvel::scene::testing {
+
+using geometry::Point;
 
 namespace {
 

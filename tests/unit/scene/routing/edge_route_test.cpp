@@ -1,7 +1,7 @@
-#include "../layout/edge_fixture.hpp"
+#include "edge_fixture.hpp"
 #include "route_test_support.hpp"
 
-#include "quorvel_core/scene/group_node.hpp"
+#include "quorvel_core/scene/model/group_node.hpp"
 #include "quorvel_core/scene/routing/curves.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace quorvel::scene::testing {
+
+using geometry::Point;
+using geometry::Rect;
 
 namespace {
 

@@ -13,8 +13,8 @@ namespace qr = quorvel::scene::routing;
 namespace qd = quorvel::scene::routing::detail;
 using qr::Route;
 using qr::testing::show;
-using qs::Point;
-using qs::Rect;
+using quorvel::geometry::Point;
+using quorvel::geometry::Rect;
 
 TEST(GraphRoute, SortedUniqueSnapsSortsAndMergesNearValues) {
     EXPECT_EQ(qd::sortedUnique({5, -1, 5.0004, 2.00049, 2, 0.0004}), (std::vector<double>{-1, 0, 2, 5}));

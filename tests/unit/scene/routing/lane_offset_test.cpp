@@ -39,6 +39,8 @@ TEST(LaneOffset, MovesRoutesOntoTheirLane) {
          {{0, 0}, {105, 0}, {105, 50}, {200, 50}}},
         {"moving along the middle run changes nothing", {{0, 0}, {50, 0}, {50, 100}, {100, 100}}, 7, LaneAxis::Y,
          {{0, 0}, {50, 0}, {50, 100}, {100, 100}}},
+        {"a point shifted next to the end gives way to the end", {{0, 0}, {0, 50}, {100, 50}, {100, 55.0005}}, 5,
+         LaneAxis::Y, {{0, 0}, {0, 55}, {100, 55.0005}}},
     };
     for (const Case& c : cases) {
         const Route moved = qr::applyRouteLaneOffset(c.route, c.offset, c.axis);

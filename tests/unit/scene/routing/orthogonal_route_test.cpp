@@ -15,8 +15,8 @@ namespace qr = quorvel::scene::routing;
 namespace qd = quorvel::scene::routing::detail;
 using qr::Route;
 using qr::testing::show;
-using qs::Point;
-using qs::Rect;
+using quorvel::geometry::Point;
+using quorvel::geometry::Rect;
 
 namespace {
 

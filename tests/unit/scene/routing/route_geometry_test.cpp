@@ -1,3 +1,4 @@
+#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
@@ -11,8 +12,8 @@
 namespace qs = quorvel::scene;
 namespace qr = quorvel::scene::routing;
 namespace qd = quorvel::scene::routing::detail;
-using qs::Point;
-using qs::Rect;
+using quorvel::geometry::Point;
+using quorvel::geometry::Rect;
 using qr::Route;
 
 using quorvel::scene::routing::testing::show;
@@ -26,6 +27,9 @@ TEST(RouteCleaning, DedupeAndSimplify) {
     const std::vector<Case> cases = {
         {{}, {}, {}},
         {{{0, 0}, {0.0005, 0}, {10, 0}}, {{0, 0}, {10, 0}}, {{0, 0}, {10, 0}}},
+        // The end survives: the near point before it gives way.
+        {{{0, 0}, {10, 0}, {10, 0.0005}}, {{0, 0}, {10, 0.0005}}, {{0, 0}, {10, 0.0005}}},
+        {{{0, 0}, {0.0002, 0}, {0.0004, 0}}, {{0, 0}, {0.0004, 0}}, {{0, 0}, {0.0004, 0}}},
         {{{0, 0}, {5, 0}, {10, 0}, {10, 5}}, {{0, 0}, {5, 0}, {10, 0}, {10, 5}}, {{0, 0}, {10, 0}, {10, 5}}},
         // A run that doubles back keeps only where it ends.
         {{{0, 0}, {10, 0}, {5, 0}}, {{0, 0}, {10, 0}, {5, 0}}, {{0, 0}, {5, 0}}},
@@ -85,18 +89,18 @@ TEST(RectGeometry, ShrinkingForGrazeAndDecisions) {
     EXPECT_EQ(qd::obstacleDecideRect({0, 0, 30, 300}), (Rect{10, 22, 10, 256}));
     // A card of 100 × 60 inflated by 14: the decision rectangle is the card shrunk by 8.
     EXPECT_EQ(qd::obstacleDecideRect({-14, -14, 128, 88}), (Rect{8, 8, 84, 44}));
-    EXPECT_EQ(qd::expandRect({0, 0, 10, 10}, 5), (Rect{-5, -5, 20, 20}));
+    EXPECT_EQ(quorvel::geometry::expandRect({0, 0, 10, 10}, 5), (Rect{-5, -5, 20, 20}));
 }
 
 TEST(RectGeometry, OverlapAndInsideAreStrict) {
     const Rect r{0, 0, 10, 10};
-    EXPECT_TRUE(qd::rectsOverlap(r, {9, 9, 5, 5}));
-    EXPECT_FALSE(qd::rectsOverlap(r, {10, 0, 5, 5}));
+    EXPECT_TRUE(quorvel::geometry::rectsOverlap(r, {9, 9, 5, 5}));
+    EXPECT_FALSE(quorvel::geometry::rectsOverlap(r, {10, 0, 5, 5}));
     const std::vector<Rect> rects{r};
-    EXPECT_TRUE(qd::pointInsideAnyRect({5, 5}, rects));
-    EXPECT_FALSE(qd::pointInsideAnyRect({0, 5}, rects));
-    EXPECT_FALSE(qd::pointInsideAnyRect({5, 5}, std::vector<Rect>{{0, 0, 0, 10}}));
-    EXPECT_DOUBLE_EQ(qd::rectCenterDistance(r, 8, 9), 9 + 16);
+    EXPECT_TRUE(quorvel::geometry::pointInsideAnyRect({5, 5}, rects));
+    EXPECT_FALSE(quorvel::geometry::pointInsideAnyRect({0, 5}, rects));
+    EXPECT_FALSE(quorvel::geometry::pointInsideAnyRect({5, 5}, std::vector<Rect>{{0, 0, 0, 10}}));
+    EXPECT_DOUBLE_EQ(quorvel::geometry::rectCenterDistance(r, 8, 9), 9 + 16);
 }
 
 TEST(RouteHits, AlongBorderWithinFourUnits) {

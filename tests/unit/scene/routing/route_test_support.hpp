@@ -11,7 +11,7 @@ namespace quorvel::scene::routing::testing {
 // A route as "(x,y) (x,y) ..." with short numbers, for failure messages.
 inline std::string show(const Route& route) {
     std::string text;
-    for (const Point& p : route) {
+    for (const geometry::Point& p : route) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "(%g,%g) ", p.x, p.y);
         text += buffer;

@@ -1,0 +1,125 @@
+#include "quorvel_core/code_graph/bundle_group.hpp"
+
+#include "quorvel_core/bundle/bundle_tree.hpp"
+#include "quorvel_core/json/json_values.hpp"
+#include "quorvel_core/json/text_form.hpp"
+
+#include <boost/json/array.hpp>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace quorvel::code_graph {
+namespace {
+
+namespace bj = boost::json;
+
+// The wrapping group's margins around its content, in world units: the
+// title band above, a narrow margin at the other sides.
+constexpr double kHeader = 34;
+constexpr double kMargin = 14;
+constexpr double kMinWidth = 120;
+constexpr double kMinHeight = 80;
+
+// Old key to new key of every record in the tree.
+using KeyMap = std::unordered_map<std::string, std::string>;
+
+using json::jsonText;
+
+// Drops the entries that are not objects.
+void keepObjects(bj::array& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const bj::value& entry) { return !entry.is_object(); }),
+               list.end());
+}
+
+// Moves the records into the target namespace, in place, their children the
+// same way, and notes each old key with its new one.
+void rekeyRecords(bj::array& list, std::string_view targetNamespace, KeyMap& keys) {
+    keepObjects(list);
+    for (bj::value& entry : list) {
+        bj::object& record = entry.get_object();
+        keys[bundle::nodeKey(record)] = std::string(targetNamespace) + "::" + json::textFormOf(record, "id");
+        record["namespace"] = jsonText(targetNamespace);
+        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
+    }
+}
+
+void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap& keys) {
+    keepObjects(edges);
+    for (bj::value& entry : edges) {
+        bj::object& edge = entry.get_object();
+        edge["namespace"] = jsonText(targetNamespace);
+        for (const std::string_view end : {"start", "end"}) {
+            if (!edge.contains(end)) continue;
+            const auto found = keys.find(json::textFormOf(edge, end));
+            if (found != keys.end()) edge[end] = jsonText(found->second);
+        }
+    }
+}
+
+struct Box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The bounding box of the records; all 0 for none.
+Box boundsOf(const bj::array& records) {
+    if (records.empty()) return {};
+    Box box{.left = bundle::coordinateOf(records.front().as_object(), "x"), .top = bundle::coordinateOf(records.front().as_object(), "y")};
+    box.right = box.left + bundle::coordinateOf(records.front().as_object(), "width");
+    box.bottom = box.top + bundle::coordinateOf(records.front().as_object(), "height");
+    for (const bj::value& entry : records) {
+        const bj::object& record = entry.as_object();
+        const double x = bundle::coordinateOf(record, "x");
+        const double y = bundle::coordinateOf(record, "y");
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + bundle::coordinateOf(record, "width"));
+        box.bottom = std::max(box.bottom, y + bundle::coordinateOf(record, "height"));
+    }
+    return box;
+}
+
+bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, std::string_view title) {
+    const Box box = boundsOf(records);
+    for (bj::value& entry : records) {
+        bj::object& record = entry.as_object();
+        record["x"] = bundle::coordinateOf(record, "x") - box.left + kMargin;
+        record["y"] = bundle::coordinateOf(record, "y") - box.top + kHeader;
+    }
+    bj::object group(12);
+    group["namespace"] = jsonText(targetNamespace);
+    group["id"] = "parse";
+    group["type"] = "group";
+    group["name"] = jsonText(title);
+    group["frame"] = true;
+    group["x"] = box.left - kMargin;
+    group["y"] = box.top - kHeader;
+    group["width"] = std::max(kMinWidth, box.right - box.left + 2 * kMargin);
+    group["height"] = std::max(kMinHeight, box.bottom - box.top + kHeader + kMargin);
+    group["zIndex"] = 0;
+    group["visible"] = true;
+    group["children"] = std::move(records);
+    return group;
+}
+
+}  // namespace
+
+bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace, std::string_view title) {
+    KeyMap keys;
+    bj::array records = bundle::takeList(bundle, "tree");
+    rekeyRecords(records, targetNamespace, keys);
+    bj::array edges = bundle::takeList(bundle, "edges");
+    rekeyEdges(edges, targetNamespace, keys);
+
+    bj::array tree;
+    tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
+    bundle["tree"] = std::move(tree);
+    bundle["edges"] = std::move(edges);
+    return bundle;
+}
+
+}  // namespace quorvel::code_graph

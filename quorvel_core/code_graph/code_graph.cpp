@@ -1,0 +1,282 @@
+#include "quorvel_core/code_graph/code_graph.hpp"
+
+#include "quorvel_core/code_graph/code_graph_arrange.hpp"
+#include "quorvel_core/code_graph/code_graph_measure.hpp"
+#include "quorvel_core/code_graph/code_graph_types.hpp"
+#include "quorvel_core/code_graph/code_import.hpp"
+#include "quorvel_core/code_graph/code_outline.hpp"
+#include "quorvel_core/json/json_values.hpp"
+#include "quorvel_core/text/trim.hpp"
+
+#include <boost/json/array.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace quorvel::code_graph {
+namespace {
+
+namespace bj = boost::json;
+
+constexpr std::string_view kNamespace = "global";
+
+// Member cards sit in their card's "members" slot, one row each, in world
+// units relative to the card.
+constexpr std::int64_t kMemberLeft = 14;
+constexpr std::int64_t kMemberTop = 96;
+constexpr std::int64_t kMemberPitch = 66;
+constexpr std::int64_t kMemberWidth = 236;
+constexpr std::int64_t kMemberHeight = 60;
+// Cards before they are measured, and file groups before they are arranged.
+constexpr std::int64_t kCardWidth = 260;
+constexpr std::int64_t kCardBaseHeight = 110;
+constexpr std::int64_t kGroupWidth = 292;
+
+using json::jsonText;
+
+bj::array textList(const std::vector<std::string>& texts) {
+    bj::array list;
+    list.reserve(texts.size());
+    for (const std::string& text : texts) list.emplace_back(jsonText(text));
+    return list;
+}
+
+// The keys that open every node record, in the order they are written.
+bj::object nodeRecord(std::string_view id, std::size_t reserve) {
+    bj::object record(reserve);
+    record["namespace"] = kNamespace;
+    record["id"] = jsonText(id);
+    return record;
+}
+
+void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    record["x"] = x;
+    record["y"] = y;
+    record["width"] = width;
+    record["height"] = height;
+    record["zIndex"] = 0;
+    record["visible"] = true;
+}
+
+bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId) {
+    bj::array cards;
+    cards.reserve(members.size());
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        const CodeMember& member = members[index];
+        bj::object card = nodeRecord(ownerId + "__" + detail::ident(member.name) + "_" + member.idSuffix, 13);
+        placeAt(card, kMemberLeft, kMemberTop + kMemberPitch * static_cast<std::int64_t>(index), kMemberWidth, kMemberHeight);
+        card["fieldId"] = "members";
+        card["type"] = "typed";
+        card["typeId"] = "code-member";
+        bj::object values{{"name", jsonText(member.name)}, {"kind", jsonText(member.kind)}, {"line", member.line}};
+        if (member.isStatic) values["static"] = true;
+        card["values"] = std::move(values);
+        card["children"] = bj::array();
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+// A card of a file or a class, before it is measured.
+bj::object cardRecord(std::string_view id, std::string_view name, std::string_view typeId, bj::object values,
+                const std::vector<CodeMember>& members) {
+    bj::object record = nodeRecord(id, 13);
+    record["name"] = jsonText(name);
+    // The height grows with the members until the layout measures the card.
+    const std::int64_t height = kMemberPitch * static_cast<std::int64_t>(members.size()) + kCardBaseHeight;
+    placeAt(record, 0, 0, kCardWidth, height);
+    record["type"] = "typed";
+    record["typeId"] = jsonText(typeId);
+    record["values"] = std::move(values);
+    record["children"] = memberCards(members, std::string(id));
+    return record;
+}
+
+std::string_view lastSegment(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The name a type reference resolves by: without type arguments and
+// without the library prefix ("base.Model<T>" is "Model").
+std::string_view bareTypeName(std::string_view name) {
+    name = name.substr(0, name.find('<'));
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+std::vector<std::string_view> commaSeparated(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find(',', start), text.size());
+        parts.push_back(text::trimmed(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Builds one bundle; lives for one codeGraphBundle call.
+class CodeGraphBuilder {
+public:
+    explicit CodeGraphBuilder(std::string_view source) : source_(source) {}
+
+    detail::CodeGraphRecords build(std::vector<CodeFile> files) {
+        // Equal paths keep their outline order.
+        std::stable_sort(files.begin(), files.end(),
+                         [](const CodeFile& a, const CodeFile& b) { return text::utf16Less(a.path, b.path); });
+        indexFilesAndClasses(files);
+        bj::array groups;
+        groups.reserve(files.size());
+        for (const CodeFile& file : files) groups.push_back(fileGroup(file));
+        return {std::move(groups), std::move(edges_)};
+    }
+
+private:
+    static std::string fileCardId(const CodeFile& file) { return "f_" + detail::ident(file.path); }
+
+    // A class name defined in several files points at the first of them.
+    void indexFilesAndClasses(const std::vector<CodeFile>& files) {
+        for (const CodeFile& file : files) {
+            const std::string fileId = fileCardId(file);
+            fileIds_.emplace(file.path, fileId);
+            for (const CodeClass& codeClass : file.classes) {
+                if (codeClass.name.empty()) continue;
+                classIds_.emplace(codeClass.name, fileId + "__" + detail::ident(codeClass.name));
+            }
+        }
+    }
+
+    bj::object fileGroup(const CodeFile& file) {
+        const std::string fileId = fileCardId(file);
+        bj::array cards;
+        cards.reserve(file.classes.size() + 1);
+        cards.push_back(cardRecord(fileId, lastSegment(file.path), "code-file", fileValues(file), file.members));
+        for (const CodeClass& codeClass : file.classes) {
+            // An anonymous class is numbered by the cards already made for
+            // its file, the file card included.
+            const std::string classId = codeClass.name.empty() ? fileId + "__anon" + std::to_string(cards.size())
+                                                               : fileId + "__" + detail::ident(codeClass.name);
+            cards.push_back(cardRecord(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members));
+            linkBases(classId, codeClass);
+        }
+        linkFiles(fileId, file.path, file.imports, "import");
+        linkFiles(fileId, file.path, file.parts, "part");
+
+        bj::object group = nodeRecord("g_" + detail::ident(file.path), 12);
+        group["name"] = jsonText(file.path);
+        placeAt(group, 0, 0, kGroupWidth, 0);
+        group["type"] = "group";
+        group["frame"] = true;
+        group["children"] = std::move(cards);
+        return group;
+    }
+
+    bj::object fileValues(const CodeFile& file) const {
+        bj::object values{{"path", jsonText(file.path)}, {"lang", jsonText(file.lang)}, {"lines", file.lines}};
+        if (!file.library.empty()) values["library"] = jsonText(file.library);
+        if (!file.partOf.empty()) values["partOf"] = jsonText(file.partOf);
+        values["imports"] = textList(file.imports);
+        if (!file.parts.empty()) values["parts"] = textList(file.parts);
+        if (!source_.empty()) values["source"] = jsonText(source_);
+        return values;
+    }
+
+    bj::object classValues(const CodeClass& codeClass, const CodeFile& file) const {
+        bj::object values{{"name", jsonText(codeClass.name)},
+                          {"kind", jsonText(codeClass.kind)},
+                          {"file", jsonText(file.path)},
+                          {"line", codeClass.line}};
+        if (codeClass.isAbstract) values["abstract"] = true;
+        if (!codeClass.extendsName.empty()) values["extends"] = jsonText(codeClass.extendsName);
+        if (!codeClass.with.empty()) values["with"] = textList(codeClass.with);
+        if (!codeClass.implements.empty()) values["implements"] = textList(codeClass.implements);
+        if (!codeClass.on.empty()) values["on"] = jsonText(codeClass.on);
+        if (!source_.empty()) values["source"] = jsonText(source_);
+        return values;
+    }
+
+    void linkBases(const std::string& classId, const CodeClass& codeClass) {
+        linkClass(classId, codeClass.extendsName, "extends");
+        for (const std::string& name : codeClass.with) linkClass(classId, name, "with");
+        for (const std::string& name : codeClass.implements) linkClass(classId, name, "implements");
+        if (codeClass.on.empty()) return;
+        for (const std::string_view name : commaSeparated(codeClass.on)) linkClass(classId, name, "on");
+    }
+
+    // Only classes of the outline are linked; other base types give no edge.
+    void linkClass(const std::string& classId, std::string_view typeName, std::string_view label) {
+        const auto found = classIds_.find(std::string(bareTypeName(typeName)));
+        if (found == classIds_.end() || found->second == classId) return;
+        addEdge(classId, found->second, label, false);
+    }
+
+    void linkFiles(const std::string& fileId, const std::string& path, const std::vector<std::string>& specs,
+                   std::string_view label) {
+        for (const std::string& spec : specs) {
+            const auto target = detail::resolveImport(spec, path, fileIds_);
+            if (target && *target != fileId) addEdge(fileId, *target, label, true);
+        }
+    }
+
+    void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
+        bj::object edge = nodeRecord("ce" + std::to_string(edgeCount_++), 17);
+        placeAt(edge, 0, 0, 0, 0);
+        edge["type"] = "edge";
+        edge["start"] = std::string(kNamespace) + "::" + fromId;
+        edge["end"] = std::string(kNamespace) + "::" + toId;
+        edge["kind"] = "bezier";
+        edge["role"] = "reference";
+        edge["arrow"] = true;
+        edge["strokeWidth"] = dashed ? 1 : 2;
+        if (dashed) edge["dash"] = "dashed";
+        edge["label"] = jsonText(label);
+        edges_.push_back(std::move(edge));
+    }
+
+    std::string source_;
+    detail::FileIds fileIds_;
+    std::unordered_map<std::string, std::string> classIds_;
+    bj::array edges_;
+    std::size_t edgeCount_ = 0;
+};
+
+}  // namespace
+
+bj::object codeGraphBundle(const bj::object& outline, std::string_view source) {
+    detail::CodeGraphRecords records = detail::codeGraphRecords(outline, source);
+    detail::arrangeGroups(records.groups, detail::measureCards(records.groups));
+    bj::object bundle(4);
+    bundle["version"] = 1;
+    bundle["types"] = codeGraphTypes();
+    bundle["tree"] = std::move(records.groups);
+    bundle["edges"] = std::move(records.edges);
+    return bundle;
+}
+
+namespace detail {
+
+CodeGraphRecords codeGraphRecords(const bj::object& outline, std::string_view source) {
+    return CodeGraphBuilder(source).build(readCodeOutline(outline));
+}
+
+std::string ident(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char byte : text) {
+        const auto lead = static_cast<unsigned char>(byte);
+        if (lead < 0x80) {
+            const bool kept = (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z') ||
+                              (lead >= '0' && lead <= '9') || lead == '_';
+            out += kept ? byte : '_';
+        } else if ((lead & 0xC0) != 0x80) {
+            // The lead byte of a character; four bytes make a surrogate pair.
+            out += lead >= 0xF0 ? "__" : "_";
+        }
+    }
+    return out;
+}
+
+}  // namespace detail
+}  // namespace quorvel::code_graph

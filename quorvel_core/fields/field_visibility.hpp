@@ -1,0 +1,21 @@
+#pragma once
+
+#include "quorvel_core/types/field_def.hpp"
+#include "quorvel_core/types/node_type.hpp"
+
+#include <boost/json/object.hpp>
+
+namespace quorvel::fields {
+
+// Whether a field takes no row on a card of this type with these values:
+// fields that mean nothing for the card's current configuration are hidden
+// (the second operand of a unary operator, the connection of a file data
+// source, the parameter fields an SQL query does not use, the fields of other
+// action kinds, ...). Every field not covered by a rule is shown.
+//
+// A pure function of its arguments and the plugin kind tables. Throws
+// TypeDocError when the type's `id` or `compute` or the field's `id` is not
+// text.
+bool isFieldHidden(const types::NodeType& type, const boost::json::object& values, const types::FieldDef& field);
+
+}  // namespace quorvel::fields

@@ -1,0 +1,75 @@
+#include "quorvel_core/scene/model/edge.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace quorvel::scene {
+
+using geometry::Point;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kRoles = {"data", "exec", "reference", "transition"};
+constexpr std::array<std::string_view, 9> kAnchors = {"auto",     "left",      "right",       "top",         "bottom",
+                                                      "top-left", "top-right", "bottom-left", "bottom-right"};
+constexpr std::array<std::string_view, 2> kLaneModes = {"fan", "merge"};
+
+// `value` when it is one of `kept` (compared exactly), else `fallback`.
+template <std::size_t N>
+std::string normalized(const std::string& value, const std::array<std::string_view, N>& kept,
+                       std::string_view fallback) {
+    const bool known = std::find(kept.begin(), kept.end(), value) != kept.end();
+    return std::string(known ? std::string_view(value) : fallback);
+}
+
+std::string normalizeRole(const std::string& role) { return normalized(role, kRoles, "data"); }
+
+std::string normalizeAnchor(const std::string& anchor) { return normalized(anchor, kAnchors, "auto"); }
+
+std::string normalizeLaneMode(const std::string& mode) { return normalized(mode, kLaneModes, "auto"); }
+
+}  // namespace
+
+Edge::Edge(std::shared_ptr<Node> startNode, std::shared_ptr<Node> endNode, const NodeInit& init, EdgeFields fields)
+    : Node(NodeInit{init.namespaceName, init.id, init.name, 0, 0, 0, 0, init.zIndex}),
+      EdgeFields(std::move(fields)),
+      start(std::move(startNode)),
+      end(std::move(endNode)) {
+    if (!start || !end) throw std::invalid_argument("Edge: both ends are required");
+    role = normalizeRole(role);
+    startAnchor = normalizeAnchor(startAnchor);
+    endAnchor = normalizeAnchor(endAnchor);
+    laneMode = normalizeLaneMode(laneMode);
+}
+
+Edge::~Edge() {
+    std::shared_ptr<Node> ends[] = {std::move(start), std::move(end)};
+    detail::releaseNodes(ends);
+}
+
+const std::vector<Point>& Edge::cachedRoute(const std::string& key,
+                                            const std::function<std::vector<Point>()>& compute) const {
+    if (routeCacheKey_ == key) return routeCache_;
+    std::vector<Point> route = compute();
+    routeCacheKey_ = key;
+    routeCache_ = std::move(route);
+    return routeCache_;
+}
+
+void Edge::adoptState(const Node& twin) {
+    Node::adoptState(twin);
+    const auto& edge = static_cast<const Edge&>(twin);
+    static_cast<EdgeFields&>(*this) = edge;
+    start = edge.start;
+    end = edge.end;
+    routeObstacles.clear();
+    obstacleKey.clear();
+    routeLaneOffset = 0;
+    routeLaneAxis = "auto";
+    routeCacheKey_.reset();
+    routeCache_.clear();
+}
+
+}  // namespace quorvel::scene

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "quorvel_core/geometry/point.hpp"
+#include "quorvel_core/geometry/rect.hpp"
+#include "quorvel_core/scene/model/node.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::scene {
+
+// What an edge record says about its connection. The enumerated values are
+// normalised by the Edge constructor: role to "data", "exec", "reference" or
+// "transition" (else "data"); the anchors to "auto", a side or a corner
+// (else "auto"); laneMode to "fan" or "merge" (else "auto"). `kind` is kept
+// as written; values other than "orthogonal" and "line" route like "bezier".
+struct EdgeFields {
+    std::optional<std::string> startField = std::nullopt;
+    std::optional<std::string> endField = std::nullopt;
+    std::string startAnchor = "auto";
+    std::string endAnchor = "auto";
+    std::string kind = "bezier";
+    std::string role = "data";
+    bool arrow = true;
+    bool arrowStart = false;
+    std::string dash = "solid";
+    std::vector<geometry::Point> waypoints = {};  // world units
+    std::optional<std::string> color = std::nullopt;
+    bool hasColor = false;  // the record had a `color` key, even a null one
+    double strokeWidth = 2;
+    std::string label = {};
+    std::string laneMode = "auto";
+};
+
+// A connection between two nodes. An edge is a node itself: it sits in the
+// tree, first under the scene's root and, once the scene has reparented its
+// edges, in the innermost group holding both ends. Its own x and y are 0
+// until such a move keeps its world position.
+//
+// Ownership: the edge keeps both end nodes alive (shared_ptr), even when
+// they leave the tree. An end never owns its edges, so no cycle forms as
+// long as ends are nodes of the tree and not edges (the loader only ever
+// connects tree nodes).
+//
+// The route cache: routing passes a text key built from every input that
+// shapes the route; the same key returns the stored route, another key
+// recomputes. The edge never invalidates the cache itself; adopt() clears it.
+class Edge final : public Node, public EdgeFields {
+public:
+    // Throws std::invalid_argument when an end is null.
+    Edge(std::shared_ptr<Node> startNode, std::shared_ptr<Node> endNode, const NodeInit& init = {},
+         EdgeFields fields = {});
+    ~Edge() override;
+
+    std::shared_ptr<Node> start;
+    std::shared_ptr<Node> end;  // may be `start` itself: a self loop
+
+    // Set by the obstacle and lane passes of the layout.
+    std::vector<geometry::Rect> routeObstacles;
+    std::string obstacleKey;  // a text signature of routeObstacles, part of orthogonal route keys
+    double routeLaneOffset = 0;         // world units
+    std::string routeLaneAxis = "auto";  // "auto", "x" or "y"
+
+    // The route stored under `key`, or, for another key, the result of
+    // compute() stored under it. Two calls with the same key return the same
+    // list object. When compute() throws, the cache stays as it was. A const
+    // operation: the cache only remembers what the edge's inputs determine.
+    const std::vector<geometry::Point>& cachedRoute(const std::string& key,
+                                          const std::function<std::vector<geometry::Point>()>& compute) const;
+
+    const std::optional<std::string>& routeCacheKey() const { return routeCacheKey_; }
+
+    // The area the edge may paint, in world units: the box around its route
+    // (routing::computeEdgePoints, which may fill the route cache) grown by
+    // 40 units, or by 4 stroke widths when that is more.
+    geometry::Rect bounds() const override;
+
+protected:
+    void adoptState(const Node& twin) override;
+
+private:
+    mutable std::optional<std::string> routeCacheKey_;
+    mutable std::vector<geometry::Point> routeCache_;
+};
+
+}  // namespace quorvel::scene

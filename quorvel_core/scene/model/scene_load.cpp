@@ -1,0 +1,334 @@
+#include "quorvel_core/scene/model/scene_load.hpp"
+
+#include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/link_node.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
+#include "quorvel_core/scene/model/record_reader.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace quorvel::scene {
+
+namespace bj = boost::json;
+using detail::RecordReader;
+
+namespace {
+
+constexpr std::string_view kBundle = "bundle";
+constexpr std::string_view kNodeRecord = "node record";
+constexpr std::string_view kEdgeRecord = "edge record";
+
+// What the node constructors need beyond the record.
+struct LoadContext {
+    std::shared_ptr<types::TypeRegistry> registry;
+    std::weak_ptr<const Scene> scene;
+};
+
+NodeInit nodeInitOf(const RecordReader& record) {
+    return NodeInit{.namespaceName = record.optionalText("namespace"),
+                    .id = record.optionalText("id"),
+                    .name = record.optionalText("name"),
+                    .x = record.number("x", 0),
+                    .y = record.number("y", 0),
+                    .width = record.number("width", 0),
+                    .height = record.number("height", 0),
+                    .zIndex = record.number("zIndex", 0)};
+}
+
+// The record's object as a new object of the node's own; none when absent.
+std::shared_ptr<bj::object> copyOf(const bj::object* object) {
+    return object != nullptr ? std::make_shared<bj::object>(*object) : nullptr;
+}
+
+ShapeFields shapeFieldsOf(const RecordReader& record) {
+    return ShapeFields{.text = record.optionalText("text"), .style = copyOf(record.object("style"))};
+}
+
+using NodeMaker = std::shared_ptr<Node> (*)(const RecordReader&, const NodeInit&, const LoadContext&);
+
+std::shared_ptr<Node> makeGroup(const RecordReader& record, const NodeInit& init, const LoadContext&) {
+    return std::make_shared<GroupNode>(init, GroupFields{.frame = record.boolean("frame", true),
+                                                         .autoGrow = record.boolean("autoGrow", false),
+                                                         .contactSheet = record.boolean("contactSheet", false),
+                                                         .preset = record.optionalText("preset"),
+                                                         .landscape = record.flag("landscape"),
+                                                         .grid = record.number("grid", 0),
+                                                         .margin = record.number("margin", 0),
+                                                         .paper = record.optionalText("paper"),
+                                                         .layout = record.text("layout", "free"),
+                                                         .gap = record.number("gap", 8),
+                                                         .pad = record.number("pad", 8)});
+}
+
+std::shared_ptr<Node> makeCard(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
+    return std::make_shared<TypedNode>(init, record.text("typeId", ""), context.registry,
+                                       copyOf(record.object("values")), copyOf(record.object("style")));
+}
+
+std::shared_ptr<Node> makeLink(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
+    return std::make_shared<LinkNode>(init, record.text("targetKey", ""), context.scene);
+}
+
+std::shared_ptr<Node> makeMirror(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
+    return std::make_shared<MirrorNode>(init, record.text("targetKey", ""), context.registry, context.scene);
+}
+
+template <class Shape>
+std::shared_ptr<Node> makeShape(const RecordReader& record, const NodeInit& init, const LoadContext&) {
+    return std::make_shared<Shape>(init, shapeFieldsOf(record));
+}
+
+std::shared_ptr<Node> makeGlyph(const RecordReader& record, const NodeInit& init, const LoadContext&) {
+    return std::make_shared<GlyphNode>(init, shapeFieldsOf(record), record.text("glyph", "person"));
+}
+
+std::shared_ptr<Node> makeDraw(const RecordReader& record, const NodeInit& init, const LoadContext&) {
+    return std::make_shared<DrawNode>(init, shapeFieldsOf(record), record.points("points"));
+}
+
+std::shared_ptr<Node> makeSvg(const RecordReader& record, const NodeInit& init, const LoadContext&) {
+    return std::make_shared<SvgNode>(init, shapeFieldsOf(record), record.text("svg", ""));
+}
+
+// The node kind of each record `type`; any other type, or none, is a rectangle.
+const std::unordered_map<std::string_view, NodeMaker>& nodeMakers() {
+    static const std::unordered_map<std::string_view, NodeMaker> makers = {
+        {"group", &makeGroup},
+        {"typed", &makeCard},
+        {"link", &makeLink},
+        {"mirror", &makeMirror},
+        {"rect", &makeShape<RectNode>},
+        {"oval", &makeShape<OvalNode>},
+        {"parallelogram", &makeShape<ParallelogramNode>},
+        {"rhombus", &makeShape<RhombusNode>},
+        {"comment", &makeShape<CommentNode>},
+        {"cylinder", &makeShape<CylinderNode>},
+        {"hexagon", &makeShape<HexagonNode>},
+        {"document", &makeShape<DocumentNode>},
+        {"arrow-shape", &makeShape<ArrowNode>},
+        {"star", &makeShape<StarNode>},
+        {"callout", &makeShape<CalloutNode>},
+        {"brace", &makeShape<BraceNode>},
+        {"triangle", &makeShape<TriangleNode>},
+        {"capsule", &makeShape<CapsuleNode>},
+        {"multidoc", &makeShape<MultiDocNode>},
+        {"manual-input", &makeShape<ManualInputNode>},
+        {"glyph", &makeGlyph},
+        {"draw", &makeDraw},
+        {"svg", &makeSvg},
+    };
+    return makers;
+}
+
+// Only groups and cards hold child records; other kinds ignore `children`.
+bool readsChildren(const std::optional<std::string>& type) { return type == "group" || type == "typed"; }
+
+// Port records are kept as they came; anything but a list counts as no ports.
+std::vector<bj::object> customPortsOf(const RecordReader& record) {
+    std::vector<bj::object> ports;
+    const bj::value* value = record.record().if_contains("customPorts");
+    if (value == nullptr || !value->is_array()) return ports;
+    for (const bj::object* port : record.objects("customPorts")) ports.push_back(*port);
+    return ports;
+}
+
+EdgeFields edgeFieldsOf(const RecordReader& record) {
+    return EdgeFields{.startField = record.optionalText("startField"),
+                      .endField = record.optionalText("endField"),
+                      .startAnchor = record.text("startAnchor", "auto"),
+                      .endAnchor = record.text("endAnchor", "auto"),
+                      .kind = record.text("kind", "bezier"),
+                      .role = record.text("role", "data"),
+                      .arrow = record.boolean("arrow", true),
+                      .arrowStart = record.boolean("arrowStart", false),
+                      .dash = record.text("dash", "solid"),
+                      .waypoints = record.points("waypoints"),
+                      .color = record.optionalText("color"),
+                      .hasColor = record.record().contains("color"),
+                      .strokeWidth = record.number("strokeWidth", 2),
+                      .label = record.text("label", ""),
+                      .laneMode = record.text("laneMode", "auto")};
+}
+
+// One load of a bundle's tree and edges into a scene.
+class SceneLoader {
+public:
+    SceneLoader(Scene& scene, const std::shared_ptr<types::TypeRegistry>& registry)
+        : scene_(scene), context_{registry, scene.weak_from_this()} {}
+
+    void load(const bj::object& bundle) {
+        const RecordReader reader(bundle, kBundle);
+        takeOldTree();
+        scene_.layers.clear();
+        for (const bj::object* layer : reader.objects("layers")) scene_.layers.push_back(*layer);
+        if (const bj::array* tree = reader.array("tree")) buildTree(*tree);
+        const bj::array* edges = reader.array("edges");
+        if (edges == nullptr) return;
+        for (std::size_t i = 0; i < edges->size(); ++i)
+            buildEdge(detail::elementObject((*edges)[i], kBundle, "edges", i));
+    }
+
+private:
+    // A child record waiting to be built under its parent.
+    struct PendingRecord {
+        const bj::value* record;
+        std::shared_ptr<Node> parent;
+        std::string_view list;  // where the record came from, for messages
+        std::size_t index;
+    };
+
+    // Indexes the old tree by key (the last of equal keys wins) and takes it
+    // apart: every old node loses its children, so an old node is held only
+    // by this index (and by edges ending at it) until the new tree takes it
+    // back or the load ends and drops it.
+    void takeOldTree() {
+        const std::vector<std::shared_ptr<Node>> oldNodes = scene_.all();
+        existing_.reserve(oldNodes.size());
+        for (const std::shared_ptr<Node>& node : oldNodes) {
+            existing_.insert_or_assign(node->key(), node);
+            node->clearChildren();
+        }
+        scene_.root()->clearChildren();
+    }
+
+    // Builds the records depth first, in document order, with an explicit
+    // stack: a deeply nested bundle never deepens the call stack.
+    void buildTree(const bj::array& tree) {
+        std::vector<PendingRecord> pending;
+        pushChildren(pending, tree, scene_.root(), "tree");
+        while (!pending.empty()) {
+            PendingRecord next = std::move(pending.back());
+            pending.pop_back();
+            const bj::object& record = detail::elementObject(*next.record, kNodeRecord, next.list, next.index);
+            const std::shared_ptr<Node> node = buildNode(record, *next.parent);
+            const RecordReader reader(record, kNodeRecord);
+            if (!readsChildren(reader.optionalText("type"))) continue;
+            if (const bj::array* children = reader.array("children"))
+                pushChildren(pending, *children, node, "children");
+        }
+    }
+
+    static void pushChildren(std::vector<PendingRecord>& pending, const bj::array& records,
+                             const std::shared_ptr<Node>& parent, std::string_view list) {
+        // Reversed, so that the first record comes off the stack first.
+        for (std::size_t i = records.size(); i-- > 0;) pending.push_back(PendingRecord{&records[i], parent, list, i});
+    }
+
+    std::shared_ptr<Node> buildNode(const bj::object& record, Node& parent) {
+        const RecordReader reader(record, kNodeRecord);
+        std::shared_ptr<Node> node = makeNode(reader);
+        applyBase(*node, reader);
+        std::string key = node->key();
+        node = keepIdentity(std::move(node), key);
+        parent.addChild(node);
+        byKey_.insert_or_assign(std::move(key), node);
+        return node;
+    }
+
+    std::shared_ptr<Node> makeNode(const RecordReader& record) const {
+        const NodeInit init = nodeInitOf(record);
+        const std::optional<std::string> type = record.optionalText("type");
+        NodeMaker maker = &makeShape<RectNode>;
+        if (type) {
+            const auto found = nodeMakers().find(*type);
+            if (found != nodeMakers().end()) maker = found->second;
+        }
+        return maker(record, init, context_);
+    }
+
+    // The record keys that the constructors do not take.
+    static void applyBase(Node& node, const RecordReader& record) {
+        node.z = record.number("z", 0);
+        node.visible = record.boolean("visible", true);
+        node.fieldId = record.optionalText("fieldId");
+        node.hasInput = record.flag("hasInput");
+        node.hasOutput = record.flag("hasOutput");
+        node.collapsed = record.flag("collapsed");
+        node.layer = record.optionalText("layer");
+        node.hAttach = record.text("hAttach", "left");
+        node.vAttach = record.text("vAttach", "top");
+        if (auto* shape = dynamic_cast<ShapeNode*>(&node)) shape->rotation = record.number("rotation", 0);
+        node.customPorts = customPortsOf(record);
+        if (auto* card = dynamic_cast<TypedNode*>(&node)) {
+            card->compactView = record.flag("compactView");
+            card->showFieldPorts = record.flag("showFieldPorts");
+        }
+    }
+
+    void buildEdge(const bj::object& record) {
+        const RecordReader reader(record, kEdgeRecord);
+        const std::shared_ptr<Node> start = builtNode(reader.optionalText("start"));
+        const std::shared_ptr<Node> end = builtNode(reader.optionalText("end"));
+        if (!start || !end) return;
+        const NodeInit init{.namespaceName = reader.optionalText("namespace"),
+                            .id = reader.optionalText("id"),
+                            .name = reader.optionalText("name"),
+                            .zIndex = reader.number("zIndex", 0)};
+        std::shared_ptr<Node> edge = std::make_shared<Edge>(start, end, init, edgeFieldsOf(reader));
+        edge->visible = reader.boolean("visible", true);
+        const std::string key = edge->key();
+        scene_.root()->addChild(keepIdentity(std::move(edge), key));
+    }
+
+    // The node of this load under `key`; none for no key or an unknown one.
+    std::shared_ptr<Node> builtNode(const std::optional<std::string>& key) const {
+        if (!key) return nullptr;
+        const auto found = byKey_.find(*key);
+        return found != byKey_.end() ? found->second : nullptr;
+    }
+
+    // The old node under `key` when it has exactly the class of `fresh`, now
+    // holding fresh's state; else `fresh`. Either way the key is no longer
+    // available for reuse.
+    std::shared_ptr<Node> keepIdentity(std::shared_ptr<Node> fresh, const std::string& key) {
+        const auto found = existing_.find(key);
+        if (found == existing_.end()) return fresh;
+        std::shared_ptr<Node> old = std::move(found->second);
+        existing_.erase(found);
+        const Node& oldNode = *old;
+        const Node& freshNode = *fresh;
+        if (typeid(oldNode) != typeid(freshNode)) return fresh;
+        old->adopt(freshNode);
+        return old;
+    }
+
+    Scene& scene_;
+    LoadContext context_;
+    std::unordered_map<std::string, std::shared_ptr<Node>> existing_;
+    std::unordered_map<std::string, std::shared_ptr<Node>> byKey_;
+};
+
+}  // namespace
+
+void fromJson(Scene& scene, bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
+    if (!registry) throw std::invalid_argument("fromJson: the registry is null");
+    fromTypesDoc(*registry, bundle);
+    fromSceneDoc(scene, bundle, registry);
+}
+
+std::vector<types::NodeType> typeDocumentsOf(bj::object& bundle) {
+    std::vector<types::NodeType> documents;
+    if (RecordReader(bundle, kBundle).array("types") == nullptr) return documents;
+    bj::array& list = bundle.at("types").get_array();
+    documents.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        documents.emplace_back(detail::elementObject(list[i], kBundle, "types", i));
+    return documents;
+}
+
+void fromTypesDoc(types::TypeRegistry& registry, bj::object& bundle) {
+    registry.replaceAll(typeDocumentsOf(bundle));
+}
+
+void fromSceneDoc(Scene& scene, const bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
+    SceneLoader(scene, registry).load(bundle);
+}
+
+}  // namespace quorvel::scene
