@@ -3,8 +3,9 @@
 // its line to reading the answer line, with request lines built before the
 // clock starts, so that the client side stays far below the server's cost.
 //
-//   mcp_pipe_client protocol [--pings N] [--lists N] [--warmup N] [--stderr FILE] -- COMMAND...
-//       one server; N timed pings, then N timed tools/list calls, each series
+//   mcp_pipe_client protocol [--pings N] [--lists N] [--modern-lists N] [--warmup N] [--stderr FILE] -- COMMAND...
+//       one server; N timed pings, then N timed tools/list calls, then (when
+//       asked) N timed tools/list calls of the 2026-07-28 era, each series
 //       after its own warm-up calls
 //   mcp_pipe_client startup [--starts N] [--warmup N] [--stderr FILE] -- COMMAND...
 //       N fresh servers; each timed from before the fork to the initialize
@@ -35,6 +36,7 @@ struct Options {
     std::string mode;
     std::size_t pings = 20000;
     std::size_t lists = 2000;
+    std::size_t modernLists = 0;
     std::size_t starts = 50;
     std::size_t warmup = 0;
     bool warmupGiven = false;
@@ -44,7 +46,7 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: mcp_pipe_client protocol [--pings N] [--lists N] [--warmup N] [--stderr FILE] [--timeout S] -- COMMAND...\n"
+    "usage: mcp_pipe_client protocol [--pings N] [--lists N] [--modern-lists N] [--warmup N] [--stderr FILE] [--timeout S] -- COMMAND...\n"
     "       mcp_pipe_client startup [--starts N] [--warmup N] [--stderr FILE] [--timeout S] -- COMMAND...\n";
 
 Options parseOptions(int argc, char** argv) {
@@ -58,6 +60,7 @@ Options parseOptions(int argc, char** argv) {
         const std::string value = argv[i + 1];
         if (name == "--pings") options.pings = std::stoul(value);
         else if (name == "--lists") options.lists = std::stoul(value);
+        else if (name == "--modern-lists") options.modernLists = std::stoul(value);
         else if (name == "--starts") options.starts = std::stoul(value);
         else if (name == "--warmup") options.warmup = std::stoul(value), options.warmupGiven = true;
         else if (name == "--stderr") options.stderrPath = value;
@@ -107,13 +110,19 @@ struct Series {
     std::size_t answerBytes = 0;
 };
 
+// A request of the 2026-07-28 era names its version in its _meta.
+constexpr const char* kModernParams =
+    "{\"_meta\":{\"io.modelcontextprotocol/protocolVersion\":\"2026-07-28\","
+    "\"io.modelcontextprotocol/clientCapabilities\":{}}}";
+
 // Sends `count` requests of one method one after another; ids continue from
 // `nextId`.
-Series timeSeries(PipeChild& server, const std::string& method, std::size_t count, std::size_t& nextId) {
+Series timeSeries(PipeChild& server, const std::string& method, std::size_t count, std::size_t& nextId,
+                  const std::string& params = "") {
     const std::size_t firstId = nextId;
     std::vector<std::string> lines;
     lines.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) lines.push_back(requestLine(nextId++, method));
+    for (std::size_t k = 0; k < count; ++k) lines.push_back(requestLine(nextId++, method, params));
     std::vector<Clock::duration> durations;
     durations.reserve(count);
     std::size_t answerBytes = 0;
@@ -146,8 +155,14 @@ std::string runProtocol(const Options& options) {
     const auto ping = timeSeries(server, "ping", options.pings, nextId);
     timeSeries(server, "tools/list", warmup, nextId);
     const auto list = timeSeries(server, "tools/list", options.lists, nextId);
+    std::string modern;
+    if (options.modernLists > 0) {
+        timeSeries(server, "tools/list", warmup, nextId, kModernParams);
+        const auto modernList = timeSeries(server, "tools/list", options.modernLists, nextId, kModernParams);
+        modern = ",\"tools_list_modern\":" + seriesJson(modernList);
+    }
     expectCleanExit(server.finish());
-    return "{\"ping\":" + seriesJson(ping) + ",\"tools_list\":" + seriesJson(list) + "}";
+    return "{\"ping\":" + seriesJson(ping) + ",\"tools_list\":" + seriesJson(list) + modern + "}";
 }
 
 Clock::duration timeOneStart(const Options& options) {

@@ -10,7 +10,8 @@ lists (the SDK adds "$schema", "additionalProperties" and integer bounds).
 Then bench_mcp_pipe_client times, for each server in the same run:
 
   protocol   sequential ping and tools/list round trips over pipes, after
-             warm-up calls; calls/s, p50 and p99
+             warm-up calls; calls/s, p50 and p99; for quorvel_mcp also
+             tools/list of the 2026-07-28 era (no handshake, _meta)
   startup    fork/exec of a fresh server to its initialize answer; median
              and p90 over many starts
 
@@ -117,9 +118,11 @@ def main():
     startup_options = ["startup", "--starts", str(args.starts), "--stderr", stderr_log]
     commands = []
     figures = {}
+    # Only quorvel_mcp speaks 2026-07-28: its tools/list of that era is timed too.
+    modern_options = protocol_options[:1] + ["--modern-lists", str(args.lists)] + protocol_options[1:]
     for name, server in (("ours", ours), ("reference", reference)):
-        for options in (protocol_options, startup_options):
-            command = (pinned if options is protocol_options else []) + client + options + ["--"] + server
+        for options in (modern_options if name == "ours" else protocol_options, startup_options):
+            command = (pinned if options is not startup_options else []) + client + options + ["--"] + server
             commands.append(command)
             print("versus_reference: %s" % shell_words(command), file=sys.stderr, flush=True)
             figures.setdefault(name, {}).update(run_json(command))
@@ -159,6 +162,12 @@ def report(figures, commands, tool_count):
                      verdict(mine["p99_ms"] < GOAL_P99_MS)])
     rows.append(["tools/list answer", "%d bytes" % ours["tools_list"]["answer_bytes"],
                  "%d bytes" % ref["tools_list"]["answer_bytes"], "", "", ""])
+    modern = ours["tools_list_modern"]
+    rows.append(["tools/list (2026-07-28) calls/s", "%.0f" % modern["calls_per_s"], "", "", "", ""])
+    rows.append(["tools/list (2026-07-28) p50", ms(modern["median_ms"]), "", "", "", ""])
+    rows.append(["tools/list (2026-07-28) p99", ms(modern["p99_ms"]), "", "", "< %g ms" % GOAL_P99_MS,
+                 verdict(modern["p99_ms"] < GOAL_P99_MS)])
+    rows.append(["tools/list (2026-07-28) answer", "%d bytes" % modern["answer_bytes"], "", "", "", ""])
     calls = "%d pings and %d tools/list calls per server, each series after its own warm-up" % (
         ours["ping"]["calls"], ours["tools_list"]["calls"])
     start_mine, start_theirs = ours["startup"], ref["startup"]

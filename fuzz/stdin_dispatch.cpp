@@ -2,8 +2,8 @@
 // and answered one by one by the MCP server, over a canvas API answered from
 // memory. Every answer is one line of JSON-RPC for the request's id, and the
 // lines do not depend on how the bytes were chunked.
+#include "dispatch_lines.hpp"
 #include "fake_canvas.hpp"
-#include "fuzz_check.hpp"
 
 #include "canvas_dev/sample_workspace.hpp"
 #include "quorvel_core/json/json_read.hpp"
@@ -49,38 +49,20 @@ std::vector<std::string> splitLines(std::string_view bytes, std::size_t chunkSiz
 }
 
 // One line of compact JSON: the object that goes to standard output.
-bj::object checkedOutputLine(const std::string& line) {
-    FUZZ_CHECK(line.size() >= 2 && line.back() == '\n');
-    FUZZ_CHECK(line.find('\n') == line.size() - 1);
-    bj::value parsed;
-    FUZZ_CHECK(json::tryParseJson(line, parsed));
-    FUZZ_CHECK(parsed.is_object());
-    FUZZ_CHECK(parsed.get_object().if_contains("jsonrpc") && parsed.get_object().at("jsonrpc") == "2.0");
-    return std::move(parsed.get_object());
+void checkedOutputLine(const std::string& line) { fuzz::checkEnvelope(fuzz::parsedLine(line)); }
+
+void checkAnswerTo(const bj::value* id, const bj::value& answer) {
+    fuzz::checkEnvelope(answer);
+    const bj::object& object = answer.get_object();
+    FUZZ_CHECK(object.if_contains("id") && object.at("id") == (id ? *id : bj::value(nullptr)));
+    FUZZ_CHECK(object.contains("result") != object.contains("error"));
 }
 
 void checkAnswer(const std::string& request, const std::string& answerLine) {
-    const bj::object answer = checkedOutputLine(answerLine);
+    const bj::value answer = fuzz::parsedLine(answerLine);
     const bj::value asked = json::parseJson(request);
-    const bj::value* id = asked.get_object().if_contains("id");
-    FUZZ_CHECK(answer.if_contains("id") && answer.at("id") == (id ? *id : bj::value(nullptr)));
-    FUZZ_CHECK(answer.contains("result") != answer.contains("error"));
-}
-
-// Runs the loop until the answer to `line` is there; the room's reconnect
-// and the poll may leave timers behind, which dispose() ends later.
-std::optional<std::string> answerOf(asio::io_context& io, mcp::McpServer& server, const std::string& line) {
-    std::optional<std::string> answer;
-    bool done = false;
-    io.restart();  // the previous line may have left the loop out of work, and so stopped
-    asio::co_spawn(io, mcp::answerLine(server, line),
-                   [&](std::exception_ptr failure, std::optional<mcp::OutputLine> result) {
-                       if (failure) std::rethrow_exception(failure);
-                       if (result) answer = result->joined();
-                       done = true;
-                   });
-    while (!done) io.run_one();
-    return answer;
+    if (asked.is_array()) return fuzz::checkBatchAnswer(answer);
+    checkAnswerTo(asked.get_object().if_contains("id"), answer);
 }
 
 }  // namespace
@@ -97,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Port 0 refuses at once on loopback: subscriptions fall back to polling.
     mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
                           nullptr, tokens);
-    mcp::McpServer server(io.get_executor(), api,
-                          [](const bj::object& message) { checkedOutputLine(json::toJson(message) + "\n"); }, room);
+    mcp::McpServer server(io.get_executor(), api, room);
+    const mcp::PeerId peer =
+        server.connect([](const bj::object& message) { checkedOutputLine(json::toJson(message) + "\n"); });
     for (const std::string& line : lines) {
-        const std::optional<std::string> answer = answerOf(io, server, line);
+        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, line);
         if (answer) checkAnswer(line, *answer);
     }
     server.dispose();

@@ -2,6 +2,7 @@
 
 #include "quorvel_mcp/device_login.hpp"
 #include "quorvel_mcp/failure_text.hpp"
+#include "quorvel_mcp/http/serve_http.hpp"
 #include "quorvel_mcp/settings.hpp"
 #include "quorvel_mcp/stdio/error_log.hpp"
 #include "quorvel_mcp/stdio/serve_stdio.hpp"
@@ -69,6 +70,7 @@ int runMain(int argc, char** argv) {
     const Settings settings = readSettings(args, processEnvironment);
     if (settings.help) return printHelp();
     if (settings.login) return runLogin(settings);
+    if (settings.http) return serveHttp(settings);
     StreamFlagsGuard flags;
     return serveStdio(settings);
 }

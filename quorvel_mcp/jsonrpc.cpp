@@ -12,10 +12,11 @@ bj::object success(const bj::value& id, bj::object result) {
     return answer;
 }
 
-bj::object error(const bj::value& id, int code, std::string message) {
+bj::object error(const bj::value& id, int code, std::string message, std::optional<bj::value> data) {
     bj::object body;
     body["code"] = code;
     body["message"] = std::move(message);
+    if (data) body["data"] = std::move(*data);
     bj::object answer;
     answer["jsonrpc"] = "2.0";
     answer["id"] = id;

@@ -5,6 +5,8 @@
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/prompt.hpp"
+#include "quorvel_mcp/protocol/modern_result.hpp"
+#include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tool_table.hpp"
@@ -39,9 +41,9 @@ bj::object wrapped(std::string_view key, bj::value value) {
 
 // {key: [each entry's listing]}: the answer of tools/list and prompts/list.
 template <typename Entry>
-bj::object listing(std::string_view key, const std::vector<Entry>& entries) {
+bj::object listing(std::string_view key, const std::vector<Entry>& entries, const RevisionFeatures& features) {
     bj::array list;
-    for (const Entry& entry : entries) list.push_back(entry.toJson());
+    for (const Entry& entry : entries) list.push_back(entry.toJson(features));
     return wrapped(key, std::move(list));
 }
 
@@ -76,82 +78,177 @@ bj::object toolResult(std::string text) {
     return result;
 }
 
-}  // namespace
-
-McpServer::McpServer(boost::asio::any_io_executor executor, QuorvelApi& api, MessageWriter writeMessage,
-                     RoomWatcher& room, std::chrono::steady_clock::duration pollInterval)
-    : executor_(std::move(executor)),
-      api_(api),
-      bundles_(api),
-      writeMessage_(std::move(writeMessage)),
-      room_(room),
-      pollInterval_(pollInterval) {}
-
-const std::map<std::string, McpServer::Method, std::less<>>& McpServer::methodTable() {
-    static const std::map<std::string, Method, std::less<>> table{
-        {"initialize", &McpServer::initialize},
-        {"ping", &McpServer::ping},
-        {"tools/list", &McpServer::listTools},
-        {"tools/call", &McpServer::answerToolCall},
-        {"resources/list", &McpServer::answerResourceList},
-        {"resources/read", &McpServer::answerResourceRead},
-        {"resources/templates/list", &McpServer::listResourceTemplates},
-        {"resources/subscribe", &McpServer::answerSubscribe},
-        {"resources/unsubscribe", &McpServer::answerUnsubscribe},
-        {"prompts/list", &McpServer::listPrompts},
-        {"prompts/get", &McpServer::answerPromptGet},
-    };
-    return table;
-}
-
-boost::asio::awaitable<std::optional<Reply>> McpServer::handle(const bj::object& message) {
-    const bj::value* idValue = message.if_contains("id");
-    const bj::value id = idValue ? *idValue : bj::value(nullptr);
-    const bj::value* methodValue = message.if_contains("method");
-    const std::string method = methodValue && !methodValue->is_null() ? json::textForm(*methodValue) : "";
-    if (method.starts_with("notifications/")) co_return std::nullopt;
-
-    const auto entry = methodTable().find(method);
-    if (entry == methodTable().end()) {
-        if (id.is_null()) co_return std::nullopt;
-        co_return jsonrpc::error(id, jsonrpc::kMethodNotFound, "нет метода " + method);
-    }
-    std::optional<RpcError> failure;
-    try {
-        Reply result = co_await (this->*entry->second)(message);
-        // The result is the envelope's last member, so a text kept apart
-        // stays the last value of the whole answer.
-        result.tree = jsonrpc::success(id, std::move(result.tree));
-        co_return result;
-    } catch (const RpcError& error) {
-        failure = error;
-    }
-    co_return jsonrpc::error(id, failure->code, std::move(failure->message));
-}
-
-boost::asio::awaitable<Reply> McpServer::initialize(const bj::object&) {
+bj::object capabilities() {
     bj::object capabilities;
     capabilities["tools"] = bj::object();
     capabilities["resources"] = bj::object{{"subscribe", true}};
     capabilities["prompts"] = bj::object();
+    return capabilities;
+}
+
+bj::array textList(const std::vector<std::string_view>& texts) {
+    bj::array list;
+    for (std::string_view text : texts) list.emplace_back(text);
+    return list;
+}
+
+RpcError unsupportedVersion(const std::string& requested) {
+    bj::object data;
+    data["supported"] = textList(modernRevisionTexts());
+    data["requested"] = requested;
+    return RpcError{jsonrpc::kUnsupportedProtocolVersion, "версия протокола не поддерживается: " + requested,
+                    bj::value(std::move(data))};
+}
+
+// Lists that are the same for every user and change only with the program.
+constexpr CacheHint kStaticList{.ttlMs = 3'600'000, .scope = "public"};
+// Workspace data read through the user's token, and changing at any time:
+// subscriptions tell of changes.
+constexpr CacheHint kLiveData{.ttlMs = 0, .scope = "private"};
+
+}  // namespace
+
+// Where a method answers: the legacy session, the modern era or both, and
+// the cache hint of its modern results.
+struct McpServer::MethodEntry {
+    Method method;
+    bool legacy;
+    bool modern;
+    std::optional<CacheHint> cache = std::nullopt;
+};
+
+McpServer::McpServer(boost::asio::any_io_executor executor, QuorvelApi& api, RoomWatcher& room,
+                     std::chrono::steady_clock::duration pollInterval)
+    : executor_(std::move(executor)), api_(api), bundles_(api), room_(room), pollInterval_(pollInterval) {}
+
+const std::map<std::string, McpServer::MethodEntry, std::less<>>& McpServer::methodTable() {
+    // The modern era drops the handshake, ping and the subscribe methods
+    // (subscriptions/listen takes their place).
+    static const std::map<std::string, MethodEntry, std::less<>> table{
+        {"initialize", {&McpServer::initialize, true, false}},
+        {"ping", {&McpServer::ping, true, false}},
+        {"server/discover", {&McpServer::discover, false, true, kStaticList}},
+        {"tools/list", {&McpServer::listTools, true, true, kStaticList}},
+        {"tools/call", {&McpServer::answerToolCall, true, true}},
+        {"resources/list", {&McpServer::answerResourceList, true, true, kLiveData}},
+        {"resources/read", {&McpServer::answerResourceRead, true, true, kLiveData}},
+        {"resources/templates/list", {&McpServer::listResourceTemplates, true, true, kStaticList}},
+        {"resources/subscribe", {&McpServer::answerSubscribe, true, false}},
+        {"resources/unsubscribe", {&McpServer::answerUnsubscribe, true, false}},
+        {"prompts/list", {&McpServer::listPrompts, true, true, kStaticList}},
+        {"prompts/get", {&McpServer::answerPromptGet, true, true}},
+    };
+    return table;
+}
+
+PeerId McpServer::connect(MessageWriter write) {
+    const PeerId peer = nextPeer_++;
+    peers_.emplace(peer, Peer{std::move(write), std::nullopt, {}});
+    return peer;
+}
+
+void McpServer::disconnect(PeerId peer) {
+    dropSubscriptionsWhere([&](const Subscription& subscription) { return subscription.peer == peer; });
+    peers_.erase(peer);
+}
+
+bool McpServer::listening(PeerId peer) const {
+    const auto found = peers_.find(peer);
+    return found != peers_.end() && !found->second.listens.empty();
+}
+
+std::optional<Revision> McpServer::sessionRevision(PeerId peer) const {
+    const auto found = peers_.find(peer);
+    return found == peers_.end() ? std::nullopt : found->second.session;
+}
+
+boost::asio::awaitable<std::optional<Reply>> McpServer::handle(const bj::object& message, PeerId peer) {
+    const bj::value* idValue = message.if_contains("id");
+    const bj::value id = idValue ? *idValue : bj::value(nullptr);
+    const bj::value* methodValue = message.if_contains("method");
+    const std::string method = methodValue && !methodValue->is_null() ? json::textForm(*methodValue) : "";
+    if (method.starts_with("notifications/")) {
+        noteNotification(method, message, peer);
+        co_return std::nullopt;
+    }
+
+    const RequestEra era = requestEraOf(message);
+    std::optional<RpcError> failure;
+    if (era.kind == RequestEra::Kind::malformed) failure = RpcError{jsonrpc::kInvalidParams, era.problem};
+    if (era.kind == RequestEra::Kind::unsupported) failure = unsupportedVersion(era.version);
+    if (!failure) {
+        const Revision revision = era.kind == RequestEra::Kind::modern
+                                      ? *parseRevision(era.version)
+                                      : sessionRevision(peer).value_or(Revision::v2024_11_05);
+        const Call call{message, revision, peer};
+        try {
+            co_return co_await dispatch(id, method, call);
+        } catch (const RpcError& error) {
+            failure = error;
+        }
+    }
+    co_return jsonrpc::error(id, failure->code, std::move(failure->message), std::move(failure->data));
+}
+
+boost::asio::awaitable<std::optional<Reply>> McpServer::dispatch(const bj::value& id, std::string_view method,
+                                                                 const Call& call) {
+    const bool modern = featuresOf(call.revision).modern;
+    if (modern && method == "subscriptions/listen") {
+        co_await openListen(call);
+        co_return std::nullopt;
+    }
+    const auto entry = methodTable().find(method);
+    if (entry == methodTable().end() || !(modern ? entry->second.modern : entry->second.legacy)) {
+        if (id.is_null()) co_return std::nullopt;
+        throw RpcError{jsonrpc::kMethodNotFound, "нет метода " + std::string(method)};
+    }
+    Reply result = co_await (this->*entry->second.method)(call);
+    if (modern) result = modernResult(std::move(result), entry->second.cache, version);
+    // The result is the envelope's last member, so a text kept apart
+    // stays the last value of the whole answer.
+    result.tree = jsonrpc::success(id, std::move(result.tree));
+    co_return result;
+}
+
+void McpServer::noteNotification(std::string_view method, const bj::object& message, PeerId peer) {
+    if (method != "notifications/cancelled") return;
+    const bj::value* params = message.if_contains("params");
+    const bj::value* requestId = params && params->is_object() ? params->get_object().if_contains("requestId") : nullptr;
+    if (requestId) closeListen(peer, *requestId);
+}
+
+boost::asio::awaitable<Reply> McpServer::initialize(const Call& call) {
+    const bj::value* requested = objectAt(call.message, "params").if_contains("protocolVersion");
+    if (!requested || !requested->is_string())
+        throw RpcError{jsonrpc::kInvalidParams, "initialize: нужна строка protocolVersion"};
+    const Revision revision = negotiatedLegacyRevision(requested->get_string());
+    const auto peer = peers_.find(call.peer);
+    if (peer != peers_.end()) peer->second.session = revision;
     bj::object serverInfo;
     serverInfo["name"] = "quorvel";
     serverInfo["version"] = version;
     bj::object result;
-    result["protocolVersion"] = "2024-11-05";
-    result["capabilities"] = std::move(capabilities);
+    result["protocolVersion"] = revisionText(revision);
+    result["capabilities"] = capabilities();
     result["serverInfo"] = std::move(serverInfo);
     co_return result;
 }
 
-boost::asio::awaitable<Reply> McpServer::ping(const bj::object&) { co_return bj::object(); }
-
-boost::asio::awaitable<Reply> McpServer::listTools(const bj::object&) {
-    co_return listing("tools", mcpTools());
+boost::asio::awaitable<Reply> McpServer::discover(const Call&) {
+    bj::object result;
+    result["supportedVersions"] = textList(spokenRevisionTexts());
+    result["capabilities"] = capabilities();
+    co_return result;
 }
 
-boost::asio::awaitable<Reply> McpServer::answerToolCall(const bj::object& message) {
-    const bj::object& params = objectAt(message, "params");
+boost::asio::awaitable<Reply> McpServer::ping(const Call&) { co_return bj::object(); }
+
+boost::asio::awaitable<Reply> McpServer::listTools(const Call& call) {
+    co_return listing("tools", mcpTools(), featuresOf(call.revision));
+}
+
+boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
+    const bj::object& params = objectAt(call.message, "params");
     const std::string name = textAt(params, "name");
     const bj::object& arguments = objectAt(params, "arguments");
     std::string failure;
@@ -175,10 +272,10 @@ boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, cons
     co_return co_await tool->handler(context, arguments);
 }
 
-boost::asio::awaitable<Reply> McpServer::answerResourceList(const bj::object&) {
+boost::asio::awaitable<Reply> McpServer::answerResourceList(const Call& call) {
     std::optional<RpcError> failure;
     try {
-        bj::array resources = co_await listResources();
+        bj::array resources = co_await listResources(featuresOf(call.revision));
         co_return wrapped("resources", std::move(resources));
     } catch (...) {
         failure = RpcError{jsonrpc::kServerError, "ресурсы: " + failureText(std::current_exception())};
@@ -186,8 +283,8 @@ boost::asio::awaitable<Reply> McpServer::answerResourceList(const bj::object&) {
     throw *failure;
 }
 
-boost::asio::awaitable<Reply> McpServer::answerResourceRead(const bj::object& message) {
-    const bj::object& params = objectAt(message, "params");
+boost::asio::awaitable<Reply> McpServer::answerResourceRead(const Call& call) {
+    const bj::object& params = objectAt(call.message, "params");
     std::exception_ptr failure;
     try {
         const std::string uri = textAt(params, "uri");
@@ -199,32 +296,36 @@ boost::asio::awaitable<Reply> McpServer::answerResourceRead(const bj::object& me
     } catch (...) {
         failure = std::current_exception();
     }
-    throw rpcFailure(failure, jsonrpc::kResourceError, "ресурс: ");
+    // The modern era reports a resource it cannot read as invalid params.
+    const int expected = featuresOf(call.revision).modern ? jsonrpc::kInvalidParams : jsonrpc::kResourceError;
+    throw rpcFailure(failure, expected, "ресурс: ");
 }
 
-boost::asio::awaitable<Reply> McpServer::listResourceTemplates(const bj::object&) {
-    co_return wrapped("resourceTemplates", resourceTemplates());
+boost::asio::awaitable<Reply> McpServer::listResourceTemplates(const Call& call) {
+    co_return wrapped("resourceTemplates", resourceTemplates(featuresOf(call.revision)));
 }
 
-boost::asio::awaitable<Reply> McpServer::answerSubscribe(const bj::object& message) {
-    const std::string uri = textAt(objectAt(message, "params"), "uri");
+boost::asio::awaitable<Reply> McpServer::answerSubscribe(const Call& call) {
+    std::string uri = textAt(objectAt(call.message, "params"), "uri");
     std::string ws = subscribedWorkspace(uri);
-    co_await subscribe(uri, std::move(ws));
+    Subscription subscription{std::move(uri), std::move(ws), call.peer, std::nullopt};
+    co_await subscribe(std::move(subscription));
     co_return bj::object();
 }
 
-boost::asio::awaitable<Reply> McpServer::answerUnsubscribe(const bj::object& message) {
-    const std::string uri = textAt(objectAt(message, "params"), "uri");
-    unsubscribe(uri, subscribedWorkspace(uri));
+boost::asio::awaitable<Reply> McpServer::answerUnsubscribe(const Call& call) {
+    const std::string uri = textAt(objectAt(call.message, "params"), "uri");
+    subscribedWorkspace(uri);
+    unsubscribe(uri, call.peer);
     co_return bj::object();
 }
 
-boost::asio::awaitable<Reply> McpServer::listPrompts(const bj::object&) {
-    co_return listing("prompts", mcpPrompts());
+boost::asio::awaitable<Reply> McpServer::listPrompts(const Call& call) {
+    co_return listing("prompts", mcpPrompts(), featuresOf(call.revision));
 }
 
-boost::asio::awaitable<Reply> McpServer::answerPromptGet(const bj::object& message) {
-    const bj::object& params = objectAt(message, "params");
+boost::asio::awaitable<Reply> McpServer::answerPromptGet(const Call& call) {
+    const bj::object& params = objectAt(call.message, "params");
     const bj::object& arguments = objectAt(params, "arguments");
     std::exception_ptr failure;
     try {

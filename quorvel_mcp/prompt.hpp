@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_mcp/protocol/revision.hpp"
 #include "quorvel_mcp/tool.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -40,12 +41,13 @@ struct PromptArgument {
 // One prompt as prompts/list offers it, together with the code that builds it.
 struct McpPrompt {
     std::string name;
+    std::string title;  // for the revisions that know titles
     std::string description;
     std::vector<PromptArgument> arguments;
     PromptBuilder build;
 
     // The entry of prompts/list; "required" only on required arguments.
-    boost::json::object toJson() const;
+    boost::json::object toJson(const RevisionFeatures& features) const;
 };
 
 // The three prompts in the order prompts/list offers them; built once.

@@ -89,9 +89,10 @@ std::string PromptArguments::need(std::string_view name) const {
 
 std::string PromptArguments::optional(std::string_view name) const { return optionalArgument(arguments_, name); }
 
-bj::object McpPrompt::toJson() const {
+bj::object McpPrompt::toJson(const RevisionFeatures& features) const {
     bj::object out;
     out["name"] = name;
+    if (features.titles) out["title"] = title;
     out["description"] = description;
     bj::array& list = out["arguments"].emplace_array();
     for (const auto& [argument, required] : arguments) {
@@ -105,12 +106,12 @@ bj::object McpPrompt::toJson() const {
 
 const std::vector<McpPrompt>& mcpPrompts() {
     static const std::vector<McpPrompt> prompts{
-        {"code_schema", "Разобрать каталог проекта в схему кода на холсте и пересказать структуру.",
+        {"code_schema", "Схема кода", "Разобрать каталог проекта в схему кода на холсте и пересказать структуру.",
          {{"ws", true}, {"agent", true}, {"mount", true}, {"path", false}, {"lang", false}}, &codeSchemaPrompt},
-        {"extend_screen",
+        {"extend_screen", "Дописать по образцу",
          "Дописать экран/группу по образцу: взять узел-образец и добавить рядом такие же карточки под новую задачу.",
          {{"ws", true}, {"key", true}, {"task", true}}, &extendScreenPrompt},
-        {"review_scene",
+        {"review_scene", "Обзор сцены",
          "Прочитать сцену и предложить, чего не хватает для полного цикла (задачи, код, БД, сборка).",
          {{"ws", true}}, &reviewScenePrompt},
     };

@@ -7,32 +7,36 @@ namespace {
 
 namespace bj = boost::json;
 
-bj::object resourceTemplate(const char* uriTemplate, const char* name, const char* description, const char* mimeType) {
-    bj::object out;
-    out["uriTemplate"] = uriTemplate;
-    out["name"] = name;
-    out["description"] = description;
-    out["mimeType"] = mimeType;
-    return out;
-}
+struct Template {
+    const char* uriTemplate;
+    const char* name;
+    const char* description;
+    const char* mimeType;
+};
 
-bj::array buildTemplates() {
-    bj::array list;
-    list.push_back(resourceTemplate("quorvel://{ws}", "Сцена воркспейса", "узлы и рёбра строками (как get_scene)",
-                                    "text/plain"));
-    list.push_back(resourceTemplate("quorvel://{ws}/bundle", "Бандл воркспейса",
-                                    "портативный JSON-бандл (types/tree/edges)", "application/json"));
-    list.push_back(resourceTemplate("quorvel://{ws}/node/{key}", "Узел", "запись узла JSON", "application/json"));
-    list.push_back(resourceTemplate("quorvel://{ws}/node/{key}/text", "Текст узла", "text / outputText / markdown узла",
-                                    "text/plain"));
-    return list;
+constexpr Template kTemplates[] = {
+    {"quorvel://{ws}", "Сцена воркспейса", "узлы и рёбра строками (как get_scene)", "text/plain"},
+    {"quorvel://{ws}/bundle", "Бандл воркспейса", "портативный JSON-бандл (types/tree/edges)", "application/json"},
+    {"quorvel://{ws}/node/{key}", "Узел", "запись узла JSON", "application/json"},
+    {"quorvel://{ws}/node/{key}/text", "Текст узла", "text / outputText / markdown узла", "text/plain"},
+};
+
+bj::object resourceTemplate(const Template& entry, const RevisionFeatures& features) {
+    bj::object out;
+    out["uriTemplate"] = entry.uriTemplate;
+    out["name"] = entry.name;
+    if (features.titles) out["title"] = entry.name;
+    out["description"] = entry.description;
+    out["mimeType"] = entry.mimeType;
+    return out;
 }
 
 }  // namespace
 
-const bj::array& resourceTemplates() {
-    static const bj::array templates = buildTemplates();
-    return templates;
+bj::array resourceTemplates(const RevisionFeatures& features) {
+    bj::array list;
+    for (const Template& entry : kTemplates) list.push_back(resourceTemplate(entry, features));
+    return list;
 }
 
 }  // namespace quorvel::mcp

@@ -33,7 +33,7 @@ constexpr double kSceneLines = 1000;
 
 }  // namespace
 
-boost::asio::awaitable<bj::array> McpServer::listResources() {
+boost::asio::awaitable<bj::array> McpServer::listResources(RevisionFeatures features) {
     std::string path = api_paths::workspaceList();
     const ApiResponse answer = co_await api_.call(std::string_view("GET"), std::move(path));
     if (answer.status != 200 || !answer.body || !answer.body->is_array())
@@ -50,6 +50,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources() {
         bj::object scene;
         scene["uri"] = uri;
         scene["name"] = shown;
+        if (features.titles) scene["title"] = shown;
         scene["description"] = "сцена воркспейса " + name + " строками";
         scene["mimeType"] = "text/plain";
         resources.push_back(std::move(scene));
@@ -57,6 +58,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources() {
         bj::object bundle;
         bundle["uri"] = uri + "/bundle";
         bundle["name"] = shown + " (бандл)";
+        if (features.titles) bundle["title"] = bundle["name"];
         bundle["mimeType"] = "application/json";
         resources.push_back(std::move(bundle));
     }

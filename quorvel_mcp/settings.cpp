@@ -13,11 +13,13 @@ struct ValueOption {
     void (*assign)(Settings&, const std::string&);
 };
 
-constexpr std::array<ValueOption, 4> kValueOptions{{
+constexpr std::array<ValueOption, 6> kValueOptions{{
     {"--url", [](Settings& settings, const std::string& v) { settings.baseUrl = v; }},
     {"--token", [](Settings& settings, const std::string& v) { settings.workspaceToken = v; }},
     {"--app-token", [](Settings& settings, const std::string& v) { settings.appToken = v; }},
     {"--app-token-file", [](Settings& settings, const std::string& v) { settings.appTokenFile = v; }},
+    {"--http", [](Settings& settings, const std::string& v) { settings.http = v; }},
+    {"--http-token-file", [](Settings& settings, const std::string& v) { settings.httpTokenFile = v; }},
 }};
 
 }  // namespace
@@ -33,6 +35,8 @@ Settings readSettings(const std::vector<std::string>& args, const EnvironmentLoo
     settings.workspaceToken = environment("QUORVEL_TOKEN");
     settings.appToken = environment("QUORVEL_APP_TOKEN");
     settings.appTokenFile = environment("QUORVEL_APP_TOKEN_FILE");
+    settings.httpToken = environment("QUORVEL_HTTP_TOKEN");
+    settings.httpTokenFile = environment("QUORVEL_HTTP_TOKEN_FILE");
 
     for (std::size_t position = 0; position < args.size(); ++position) {
         for (const ValueOption& option : kValueOptions) {

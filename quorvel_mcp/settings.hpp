@@ -15,6 +15,13 @@ struct Settings {
     std::optional<std::string> workspaceToken;
     std::optional<std::string> appToken;
     std::optional<std::string> appTokenFile;
+    // --http [HOST:]PORT: serve over HTTP instead of standard input and
+    // output. The bearer token that HTTP clients must show is read from the
+    // environment or from a file, never from the command line, where other
+    // users of the machine could read it.
+    std::optional<std::string> http;
+    std::optional<std::string> httpToken;
+    std::optional<std::string> httpTokenFile;
     bool help = false;
     bool login = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_mcp/protocol/revision.hpp"
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "quorvel_mcp/tool_text.hpp"
 #include "quorvel_mcp/workspace/bundle_access.hpp"
@@ -29,8 +30,9 @@ struct McpTool {
     boost::json::object inputSchema;
     ToolHandler handler;
 
-    // The entry of tools/list: name, description, inputSchema.
-    boost::json::object toJson() const;
+    // The entry of tools/list: name, description, inputSchema; a title and
+    // annotations for the revisions that know them.
+    boost::json::object toJson(const RevisionFeatures& features) const;
 };
 
 }  // namespace quorvel::mcp

@@ -1,16 +1,20 @@
 #include "quorvel_mcp/tool_table.hpp"
 
+#include "quorvel_mcp/tool_hints.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
 
 #include <algorithm>
 
 namespace quorvel::mcp {
 
-boost::json::object McpTool::toJson() const {
+boost::json::object McpTool::toJson(const RevisionFeatures& features) const {
+    const ToolHints& hints = toolHints(name);
     boost::json::object out;
     out["name"] = name;
+    if (features.titles) out["title"] = hints.title;
     out["description"] = description;
     out["inputSchema"] = inputSchema;
+    if (features.toolAnnotations) out["annotations"] = toolAnnotations(hints);
     return out;
 }
 

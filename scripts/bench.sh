@@ -2,7 +2,10 @@
 # Runs every benchmark of bench/ and rewrites the results section of
 # bench/README.md:
 #   - quorvel_mcp against the TypeScript SDK reference server: protocol
-#     overhead (ping, tools/list) and start-up (bench/versus_reference.py);
+#     overhead (ping, tools/list of both eras) and start-up
+#     (bench/versus_reference.py);
+#   - quorvel_mcp --http against the TypeScript SDK v2 server: requests/s,
+#     p50 and p99 with 1, 8 and 64 clients (bench/http_versus_reference.py);
 #   - tool latency, floor and peak RSS on generated workspaces of 1,000,
 #     10,000 and 100,000 cards (bench/tool_latency.py).
 #
@@ -15,7 +18,8 @@
 # job count, default 2). BENCH_BUILD_DIR names another build folder whose
 # binaries are used as they are, without building (the ctest smoke run uses
 # its own). A full run's counts can be changed with BENCH_SIZES, BENCH_CALLS
-# (calls per kind, one per size), BENCH_PINGS, BENCH_LISTS and BENCH_STARTS.
+# (calls per kind, one per size), BENCH_PINGS, BENCH_LISTS, BENCH_STARTS and
+# BENCH_HTTP_REQUESTS (per HTTP series, split among its clients).
 # Needs Python 3, Node.js and tests/e2e/node_modules (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,16 +29,17 @@ quick=0
 for arg in "$@"; do
     case "$arg" in
         --quick) quick=1 ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench.sh: unknown argument $arg" >&2; exit 2 ;;
     esac
 done
 
 if [ "$quick" = 1 ]; then
-    sizes=200; calls=2; pings=200; lists=50; warmup=20; starts=2
+    sizes=200; calls=2; pings=200; lists=50; warmup=20; starts=2; http_requests=64; http_warmup=2
 else
     sizes=${BENCH_SIZES:-1000,10000,100000}; calls=${BENCH_CALLS:-20,10,5}
     pings=${BENCH_PINGS:-20000}; lists=${BENCH_LISTS:-2000}; warmup=500; starts=${BENCH_STARTS:-50}
+    http_requests=${BENCH_HTTP_REQUESTS:-6400}; http_warmup=50
 fi
 
 programs=(quorvel_mcp quorvel_canvas_dev bench_mcp_pipe_client bench_echo_server bench_json_parse_timer)
@@ -67,12 +72,15 @@ versus=(python3 bench/versus_reference.py --mcp "$bin/quorvel_mcp" --client "$bi
         --work "$tmp" --pings "$pings" --lists "$lists" --warmup "$warmup" --starts "$starts")
 latency=(python3 bench/tool_latency.py --mcp "$bin/quorvel_mcp" --parse-timer "$bin/bench_json_parse_timer"
          --url "$canvas_url" --work "$tmp" --sizes "$sizes" --calls "$calls")
+http=(python3 bench/http_versus_reference.py --mcp "$bin/quorvel_mcp" --work "$tmp"
+      --requests "$http_requests" --warmup "$http_warmup")
 "${versus[@]}" >"$tmp/versus.md"
+"${http[@]}" >"$tmp/http.md"
 "${latency[@]}" >"$tmp/latency.md"
 load_at_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 if [ "$quick" = 1 ]; then
-    cat "$tmp/versus.md"; echo; cat "$tmp/latency.md"
+    cat "$tmp/versus.md"; echo; cat "$tmp/http.md"; echo; cat "$tmp/latency.md"
     exit 0
 fi
 
@@ -95,10 +103,12 @@ readme=bench/README.md
     echo "Command: \`scripts/bench.sh\`, which ran (\$TMP: a temporary folder, \$URL: its quorvel_canvas_dev):"
     echo
     echo '```'
-    printf '%s\n' "${versus[*]}" "${latency[*]}" | placeholders
+    printf '%s\n' "${versus[*]}" "${http[*]}" "${latency[*]}" | placeholders
     echo '```'
     echo
     placeholders <"$tmp/versus.md"
+    echo
+    placeholders <"$tmp/http.md"
     echo
     placeholders <"$tmp/latency.md"
     echo "<!-- end of results -->"

@@ -27,14 +27,15 @@ namespace bj = boost::json;
 // server soon gives back what a large workspace took.
 constexpr auto kIdleBeforeReleasingMemory = std::chrono::seconds(5);
 
-asio::awaitable<void> serveLine(McpServer& server, StdoutWriter& out, const std::string& line) {
-    std::optional<OutputLine> answer = co_await answerLine(server, line);
+asio::awaitable<void> serveLine(McpServer& server, PeerId peer, StdoutWriter& out, const std::string& line) {
+    std::optional<OutputLine> answer = co_await answerLine(server, peer, line);
     if (!answer) co_return;
     OutputLine written = std::move(*answer);
     co_await out.write(std::move(written));
 }
 
-asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& out, MemoryReuse& memory) {
+asio::awaitable<void> serve(McpServer& server, PeerId peer, StdinReader& in, StdoutWriter& out,
+                            MemoryReuse& memory) {
     LineSplitter splitter;
     std::vector<std::string> lines;
     bool ended = false;
@@ -49,7 +50,7 @@ asio::awaitable<void> serve(McpServer& server, StdinReader& in, StdoutWriter& ou
         }
         for (const auto& line : lines) {
             if (out.closed()) break;
-            co_await serveLine(server, out, line);
+            co_await serveLine(server, peer, out, line);
             memory.noteActivity();
         }
     }
@@ -77,16 +78,18 @@ int serveStdio(const Settings& settings) {
     StdinReader in(io.get_executor());
     StdoutWriter out(io.get_executor(), [&in] { in.close(); });
     RoomWatcher room(io.get_executor(), address->baseUrl, logLine, nullptr, tokens);
-    McpServer server(io.get_executor(), api, [&out](const bj::object& message) {
+    McpServer server(io.get_executor(), api, room);
+    // Standard input and output carry one client.
+    const PeerId peer = server.connect([&out](const bj::object& message) {
         OutputLine line{json::toJson(message), {}, {}};
         line.head += '\n';
         out.post(std::move(line));
-    }, room);
+    });
     room.setOnChange([&server](const std::string& ws) { server.notifyWorkspace(ws); });
 
     logLine("quorvel mcp: " + net::maskedUrl(settings.baseUrl));
     MemoryReuse memory(io.get_executor(), kIdleBeforeReleasingMemory);
-    asio::co_spawn(io, serve(server, in, out, memory), asio::detached);
+    asio::co_spawn(io, serve(server, peer, in, out, memory), asio::detached);
     io.run();
     return 0;
 }

@@ -23,7 +23,8 @@ describe('quorvel_mcp with an MCP client', () => {
 
   test('initialize names the server, its protocol version and its capabilities', () => {
     assert.deepEqual(mcp.client.getServerVersion(), { name: 'quorvel', version: '0.1.0' });
-    assert.equal(mcp.protocolVersion, '2024-11-05');
+    // The client asks for the newest legacy revision it knows, and gets it.
+    assert.equal(mcp.protocolVersion, '2025-11-25');
     const capabilities = mcp.client.getServerCapabilities();
     assert.deepEqual(capabilities.tools, {});
     assert.deepEqual(capabilities.resources, { subscribe: true });

@@ -121,6 +121,40 @@ export async function connectMcp(env = {}) {
   });
 }
 
+// Starts quorvel_mcp --http on a free loopback port. Resolves once it has
+// printed the address it listens on; stop() ends it with SIGTERM.
+export async function startMcpHttp(env = {}, listen = '127.0.0.1:0') {
+  const child = spawn(mcpBin, ['--http', listen], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: { PATH: process.env.PATH ?? '/usr/bin:/bin', HOME: process.env.HOME ?? tmpdir(), ...env },
+  });
+  let stderrText = '';
+  child.stderr.setEncoding('utf8');
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const url = await new Promise((resolve, reject) => {
+    createInterface({ input: child.stderr }).on('line', (line) => {
+      stderrText += `${line}\n`;
+      const match = /слушаю (http:\/\/\S+)/.exec(line);
+      if (match) resolve(match[1]);
+    });
+    exited.then(({ code, signal }) => reject(new Error(`quorvel_mcp --http ended (${code ?? signal}): ${stderrText}`)));
+  });
+  return {
+    url,
+    stderr: () => stderrText,
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      const { code } = await exited;
+      if (code === sanitizerReportStatus || sanitizerSummary.test(stderrText)) throw sanitizerReport('quorvel_mcp', stderrText);
+    },
+  };
+}
+
+// The environment a host passes to quorvel_mcp: PATH, HOME and `env`.
+export function hostEnvironment(env = {}) {
+  return { PATH: process.env.PATH ?? '/usr/bin:/bin', HOME: process.env.HOME ?? tmpdir(), ...env };
+}
+
 // The text items of a tool or prompt result, joined by line ends.
 export function textOf(result) {
   return (result.content ?? [])

@@ -25,7 +25,7 @@ TEST_F(Dispatcher, AnswersEachMethodExactly) {
         std::string answer;
     };
     const std::vector<Case> cases{
-        {R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})",
+        {R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})",
          R"({"jsonrpc":"2.0","id":1,"result":{"protocolVersion":"2024-11-05","capabilities":{"tools":{},"resources":{"subscribe":true},"prompts":{}},"serverInfo":{"name":"quorvel","version":"0.1.0"}}})"},
         {R"({"jsonrpc":"2.0","id":0,"method":"ping"})", R"({"jsonrpc":"2.0","id":0,"result":{}})"},
         {R"({"jsonrpc":"2.0","method":"ping"})", R"({"jsonrpc":"2.0","id":null,"result":{}})"},

@@ -297,7 +297,7 @@ protected:
 
 TEST_F(Soak, ThousandsOfMixedCallsKeepAnswersRightAndMemorySteady) {
     const auto started = std::chrono::steady_clock::now();
-    call("initialize", bj::object{});
+    call("initialize", bj::object{{"protocolVersion", "2024-11-05"}});
     const int pid = session().process().pid();
     const long startKb = residentKb(pid);
     long warmKb = 0;

@@ -102,7 +102,9 @@ TEST(Startup, ClosedStandardOutputEndsTheProgram) {
 // leave it unable to answer.
 TEST(Startup, SurvivesRandomAndMutatedInput) {
     const std::vector<std::string> seeds{
-        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})",
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})",
+        R"([{"jsonrpc":"2.0","id":5,"method":"ping"},{"jsonrpc":"2.0","id":6,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28"}}}])",
+        R"({"jsonrpc":"2.0","id":7,"method":"server/discover","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28"}}})",
         R"({"jsonrpc":"2.0","id":"a","method":"tools/call","params":{"name":"get_scene","arguments":{"ws":"x"}}})",
         R"({"jsonrpc":"2.0","id":2,"method":"resources/read","params":{"uri":"quorvel://w/node/a%2Fb/text"}})",
         R"({"jsonrpc":"2.0","id":3,"method":"prompts/get","params":{"name":"code_schema","arguments":{"ws":1}}})",

@@ -17,13 +17,7 @@ class Subscriptions : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        server->putWorkspace("demo", bundle(0));
-    }
-
-    static bj::value bundle(int version) {
-        bj::object node{{"namespace", "global"}, {"id", "c1"}, {"type", "typed"}, {"typeId", "note"},
-                        {"values", bj::object{{"v", version}}}};
-        return bj::value{{"version", 1}, {"types", bj::array{}}, {"tree", bj::array{node}}, {"edges", bj::array{}}};
+        server->putWorkspace("demo", versionedBundle(0));
     }
 
     void subscribe(const std::string& uri) {
@@ -48,7 +42,7 @@ protected:
     }
 
     int version = 0;
-    void edit(const std::string& ws) { server->putWorkspace(ws, bundle(++version)); }
+    void edit(const std::string& ws) { server->putWorkspace(ws, versionedBundle(++version)); }
 };
 
 TEST_F(Subscriptions, ARoomDeltaNotifiesEverySubscribedUriOnceInOrder) {
@@ -104,7 +98,7 @@ TEST_F(Subscriptions, WorkspaceNamesKeepTheirCaseAndCharacters) {
         {"my ws", "quorvel://my%20ws"},
         {"Проект", "quorvel://%D0%9F%D1%80%D0%BE%D0%B5%D0%BA%D1%82"},
     };
-    for (const auto& [name, uri] : names) server->putWorkspace(name, bundle(0));
+    for (const auto& [name, uri] : names) server->putWorkspace(name, versionedBundle(0));
     const auto listed = session().request("resources/list");
     std::vector<std::string> uris;
     for (const auto& resource : listed.at("result").at("resources").as_array())
@@ -116,14 +110,14 @@ TEST_F(Subscriptions, WorkspaceNamesKeepTheirCaseAndCharacters) {
         const std::string text(read.at("result").at("contents").at(0).at("text").as_string());
         EXPECT_NE(text.find("\"v\":0"), std::string::npos) << text;
         subscribe(uri);
-        server->putWorkspace(name, bundle(7));
+        server->putWorkspace(name, versionedBundle(7));
         EXPECT_EQ(notifiedUris(2500ms), std::vector<std::string>{uri});
     }
 }
 
 TEST_F(Subscriptions, EndOfInputEndsTheProgramWhileWatchingAndPolling) {
     subscribe("quorvel://demo");
-    server->putWorkspace("polled", bundle(0));
+    server->putWorkspace("polled", versionedBundle(0));
     server->room().setStateReplies(quorvel::canvas_dev::RoomHub::StateReplies::Dropped);
     subscribe("quorvel://polled");  // the room does not confirm: polled
     session().process().closeStdin();

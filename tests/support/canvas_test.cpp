@@ -25,6 +25,12 @@ McpSession& CanvasTest::session() {
     return *session_;
 }
 
+bj::value CanvasTest::versionedBundle(int version) {
+    bj::object node{{"namespace", "global"}, {"id", "c1"}, {"type", "typed"}, {"typeId", "note"},
+                    {"values", bj::object{{"v", version}}}};
+    return bj::value{{"version", 1}, {"types", bj::array{}}, {"tree", bj::array{node}}, {"edges", bj::array{}}};
+}
+
 std::string CanvasTest::resultText(const bj::object& result) {
     return std::string(result.at("content").at(0).at("text").as_string());
 }

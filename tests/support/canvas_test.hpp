@@ -27,6 +27,8 @@ protected:
     // The text of a tool result's single content item.
     static std::string resultText(const boost::json::object& result);
     static bool isError(const boost::json::object& result);
+    // A workspace of one card whose value v is `version`: each version is a change.
+    static boost::json::value versionedBundle(int version);
 
     TempFolder folder;
     std::unique_ptr<canvas_dev::CanvasDevServer> server;

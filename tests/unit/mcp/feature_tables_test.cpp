@@ -17,10 +17,11 @@ namespace bj = boost::json;
 
 namespace {
 
+// The listing a 2024-11-05 session gets.
 template <typename Entry>
 std::string listed(std::string_view key, const std::vector<Entry>& entries) {
     bj::array list;
-    for (const Entry& entry : entries) list.push_back(entry.toJson());
+    for (const Entry& entry : entries) list.push_back(entry.toJson(featuresOf(Revision::v2024_11_05)));
     return quorvel::json::toJson(bj::object{{key, std::move(list)}});
 }
 
@@ -49,8 +50,9 @@ TEST(PromptTable, ListsExactlyTheCatalogAndBuildsEveryEntry) {
 }
 
 TEST(ResourceTemplates, FourInOrder) {
-    ASSERT_EQ(resourceTemplates().size(), 4u);
-    EXPECT_EQ(quorvel::json::toJson(resourceTemplates()[3]),
+    const bj::array templates = resourceTemplates(featuresOf(Revision::v2024_11_05));
+    ASSERT_EQ(templates.size(), 4u);
+    EXPECT_EQ(quorvel::json::toJson(templates[3]),
               R"({"uriTemplate":"quorvel://{ws}/node/{key}/text","name":"Текст узла",)"
               R"("description":"text / outputText / markdown узла","mimeType":"text/plain"})");
 }

@@ -1,0 +1,113 @@
+// Requests of the 2026-07-28 era: each input line that is a JSON object is
+// sent as a modern request (its params get a _meta naming 2026-07-28 unless
+// the line brings a _meta of its own, of any content), any method; arrays
+// are batches of a 2025-03-26 session opened first. Over a canvas answered
+// from memory, every answer is one line of JSON-RPC for the request's id;
+// a modern result begins with its resultType; every modern error carries a
+// code of the modern era; a batch answer is an array of whole answers; and
+// every message the server writes besides answers is a notification.
+#include "dispatch_lines.hpp"
+#include "fake_canvas.hpp"
+
+#include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
+#include "quorvel_mcp/line_splitter.hpp"
+#include "quorvel_mcp/mcp_server.hpp"
+#include "quorvel_mcp/protocol/request_era.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+namespace asio = boost::asio;
+namespace bj = boost::json;
+
+std::map<std::string, bj::value> workspaces() {
+    static const bj::value sample = json::parseJson(canvas_dev::sampleWorkspaceJson());
+    return {{std::string(canvas_dev::kSampleWorkspaceName), sample}, {"empty", bj::object()}};
+}
+
+// The request as sent: a modern _meta added where the line has none.
+std::string modernLine(const std::string& line) {
+    bj::value message;
+    if (!json::tryParseJson(line, message) || !message.is_object()) return line;
+    bj::object& request = message.get_object();
+    bj::value& params = request["params"];
+    if (!params.is_object()) params = bj::object();
+    if (!params.get_object().contains("_meta"))
+        params.get_object()["_meta"] = bj::object{{mcp::kProtocolVersionKey, "2026-07-28"}};
+    return json::toJson(message);
+}
+
+constexpr std::array<std::int64_t, 7> kModernCodes{-32000, -32022, -32600, -32601, -32602, -32603, -32700};
+
+void checkModernAnswer(const bj::object& request, const bj::value& answer) {
+    fuzz::checkEnvelope(answer);
+    const bj::object& object = answer.get_object();
+    const bj::value* id = request.if_contains("id");
+    FUZZ_CHECK(object.if_contains("id") && object.at("id") == (id ? *id : bj::value(nullptr)));
+    FUZZ_CHECK(object.contains("result") != object.contains("error"));
+    if (const bj::value* result = object.if_contains("result")) {
+        FUZZ_CHECK(result->is_object() && !result->get_object().empty());
+        FUZZ_CHECK(result->get_object().begin()->key() == "resultType");
+        return;
+    }
+    const bj::value& code = object.at("error").at("code");
+    FUZZ_CHECK(code.is_int64());
+    FUZZ_CHECK(std::find(kModernCodes.begin(), kModernCodes.end(), code.get_int64()) != kModernCodes.end());
+}
+
+
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    mcp::LineSplitter splitter;
+    std::vector<std::string> lines;
+    splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
+    splitter.finish(lines);
+
+    asio::io_context io;
+    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
+    fuzz::FakeCanvasApi api(tokens, workspaces());
+    mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
+                          nullptr, tokens);
+    mcp::McpServer server(io.get_executor(), api, room);
+    const mcp::PeerId peer = server.connect([](const bj::object& message) {
+        const bj::value written = fuzz::parsedLine(json::toJson(message) + "\n");
+        fuzz::checkEnvelope(written);
+        // A notification, or the answer that ends a listen stream.
+        FUZZ_CHECK(written.get_object().contains("method") || written.get_object().contains("result"));
+    });
+    fuzz::answerOf(io, server, peer, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})");
+    for (const std::string& line : lines) {
+        const std::string sent = modernLine(line);
+        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, sent);
+        if (!answer) continue;
+        const bj::value asked = json::parseJson(sent);
+        const bj::value answered = fuzz::parsedLine(*answer);
+        if (asked.is_array()) {
+            fuzz::checkBatchAnswer(answered);
+        } else if (mcp::requestEraOf(asked.get_object()).kind == mcp::RequestEra::Kind::legacy) {
+            fuzz::checkEnvelope(answered);  // a line whose own _meta names no version stays legacy
+        } else {
+            checkModernAnswer(asked.get_object(), answered);
+        }
+    }
+    server.dispose();
+    io.restart();
+    io.run();
+    return 0;
+}
