@@ -2,7 +2,7 @@
 
 #include "quorvel_core/bundle/record_walk.hpp"
 #include "quorvel_core/bundle_text/scene_text.hpp"
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/lower_case.hpp"
 
@@ -15,7 +15,7 @@ namespace bj = boost::json;
 
 // A card is filtered by its type id, any other node by its kind.
 bool hasType(const bj::object& node, std::string_view typeId) {
-    const bool hasTypeId = isPresent(node.if_contains("typeId"));
+    const bool hasTypeId = json::presentValue(node, "typeId") != nullptr;
     return json::textFormOf(node, hasTypeId ? "typeId" : "type") == typeId;
 }
 

@@ -57,7 +57,7 @@ Field loopNameField(std::string_view defaultName) {
 }
 
 void freeGeometryKeepsHeight(const NodeType& type) {
-    if (isTrue(type.raw(), "freeGeometry")) type.raw()["autoHeight"] = false;
+    if (json::isTrue(type.raw(), "freeGeometry")) type.raw()["autoHeight"] = false;
 }
 
 void structTakesValues(const NodeType& type) {

@@ -117,8 +117,8 @@ bj::array seedTypes() {
     return types;
 }
 
-bool rendersContent(const NodeType& type) { return isTrue(type.raw(), "contentRender"); }
+bool rendersContent(const NodeType& type) { return json::isTrue(type.raw(), "contentRender"); }
 
-bool isFreeGeometry(const NodeType& type) { return isTrue(type.raw(), "freeGeometry"); }
+bool isFreeGeometry(const NodeType& type) { return json::isTrue(type.raw(), "freeGeometry"); }
 
 }  // namespace quorvel::types
