@@ -2,7 +2,7 @@
 
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/text/utf16_prefix.hpp"
+#include "quorvel_core/text/shortened.hpp"
 
 #include <algorithm>
 #include <array>
@@ -45,10 +45,9 @@ std::string kindOf(const bj::object& node) {
 // Lists and objects would not fit on one line; null says nothing.
 bool isShownValue(const bj::value& value) { return !value.is_null() && !value.is_array() && !value.is_object(); }
 
+// The ellipsis comes after the kept units, past the limit.
 void appendCutValue(std::string& out, std::string_view text) {
-    const std::string_view kept = text::utf16Prefix(text, kMaxValueUnits);
-    appendWithoutLineFeeds(out, kept);
-    if (kept.size() < text.size()) out += "…";
+    appendWithoutLineFeeds(out, text::shortened(text, kMaxValueUnits, kMaxValueUnits, "…"));
 }
 
 // A text value is read in place rather than copied: values can be long.
