@@ -6,6 +6,7 @@
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/json/json_values.hpp"
+#include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/text/ascii_identifier.hpp"
 #include "quorvel_core/text/split.hpp"
 #include "quorvel_core/text/trim.hpp"
@@ -27,8 +28,9 @@ constexpr std::string_view kNamespace = "global";
 std::string idPart(std::string_view text) { return text::asciiIdentifier(text, "_"); }
 
 // Member cards sit in their card's "members" slot, one row each, in world
-// units relative to the card.
-constexpr std::int64_t kMemberLeft = 14;
+// units relative to the card; they start where the card layout puts a slot's
+// children.
+constexpr auto kMemberLeft = static_cast<std::int64_t>(scene::layout::kSlotLeft);
 constexpr std::int64_t kMemberTop = 96;
 constexpr std::int64_t kMemberPitch = 66;
 constexpr std::int64_t kMemberWidth = 236;

@@ -1,4 +1,4 @@
-#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/scene_selection.hpp"
 
 #include "quorvel_core/bundle/record_walk.hpp"
 #include "quorvel_core/bundle_text/scene_text.hpp"
@@ -74,12 +74,12 @@ std::pair<SceneLines, SceneLines> sceneLines(const bj::object& bundle, const Sce
 
 }  // namespace
 
-std::string renderScene(const bj::object& bundle, const SceneSelection& selection) {
+std::string selectedSceneText(const bj::object& bundle, const SceneSelection& selection) {
     const auto [nodes, edges] = sceneLines(bundle, selection);
     return sceneText(nodes, edges);
 }
 
-std::vector<std::string> renderScenePieces(const bj::object& bundle, const SceneSelection& selection) {
+std::vector<std::string> selectedScenePieces(const bj::object& bundle, const SceneSelection& selection) {
     auto [nodes, edges] = sceneLines(bundle, selection);
     return scenePieces(std::move(nodes), std::move(edges));
 }
