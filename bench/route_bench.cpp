@@ -78,14 +78,14 @@ GridScene gridScene(int n) {
     std::vector<std::shared_ptr<qs::Node>> cards;
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            cards.push_back(grid.scene->root()->addChild(std::make_shared<qs::RectNode>(
+            cards.push_back(grid.scene->root()->addChild(std::make_shared<qs::ShapeNode>(
                 qs::NodeInit{.x = column * kGridStepX, .y = row * kGridStepY, .width = kCardWidth,
                              .height = kCardHeight})));
         }
     }
     const auto join = [&](int from, int to) {
         const bool fan = grid.edges.size() % kFanEvery == 0;
-        const qs::EdgeFields fields{.kind = "orthogonal", .laneMode = fan ? "fan" : "auto"};
+        const qs::EdgeFields fields{.kind = qs::EdgeKind::orthogonal, .laneMode = fan ? "fan" : "auto"};
         for (int copy = 0; copy < (fan ? 2 : 1); ++copy) {
             grid.edges.push_back(grid.scene->root()->addChild(
                 std::make_shared<qs::Edge>(cards[static_cast<std::size_t>(from)],

@@ -20,12 +20,12 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/scene/model/edge.hpp"
+#include "quorvel_core/scene/model/loaded_scene.hpp"
 #include "quorvel_core/scene/model/scene.hpp"
-#include "quorvel_core/scene/model/scene_load.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
-#include "quorvel_core/types/type_registry.hpp"
 
 #include <boost/json.hpp>
 
@@ -61,29 +61,6 @@ struct Timings {
     double relayoutRoutes = 0;
     double full() const { return fullLayout + fullRoutes; }
     double relayout() const { return relayoutLayout + relayoutRoutes; }
-};
-
-// A bundle loaded into a fresh scene over the built-in types, not laid out.
-// Keeps the documents the registry views alive as long as the scene.
-class LoadedScene {
-public:
-    explicit LoadedScene(const bj::object& bundle)
-        : bundle_(bundle), builtInTypes_(quorvel::types::seedTypes()),
-          registry_(std::make_shared<quorvel::types::TypeRegistry>()), scene_(sc::Scene::create()) {
-        std::vector<quorvel::types::NodeType> documents;
-        for (bj::value& builtIn : builtInTypes_) documents.emplace_back(builtIn.as_object());
-        for (const quorvel::types::NodeType& own : sc::typeDocumentsOf(bundle_)) documents.push_back(own);
-        registry_->replaceAll(documents);
-        sc::fromSceneDoc(*scene_, bundle_, registry_);
-    }
-
-    sc::Scene& scene() { return *scene_; }
-
-private:
-    bj::object bundle_;
-    bj::array builtInTypes_;
-    std::shared_ptr<quorvel::types::TypeRegistry> registry_;
-    std::shared_ptr<sc::Scene> scene_;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -222,7 +199,7 @@ Picture pictureOf(const sc::Scene& scene, const std::vector<const sc::Edge*>& ed
                          {"end", edge->end->key()},
                          {"points", routeJson(sc::routing::computeEdgePoints(*edge))},
                          {"laneOffset", edge->routeLaneOffset},
-                         {"laneAxis", edge->routeLaneAxis},
+                         {"laneAxis", sc::routing::laneAxisSig(edge->routeLaneAxis)},
                          {"obstacles", edge->routeObstacles.size()}};
         if (edge->routeLaneOffset != 0) entry["laneZeroPoints"] = routeJson(routeOnLaneZero(*edge));
         picture.edges.push_back(std::move(entry));
@@ -234,8 +211,9 @@ Picture pictureOf(const sc::Scene& scene, const std::vector<const sc::Edge*>& ed
 // routes. Fills `picture` when it is still empty.
 Timings runOnce(const bj::object& bundle, const Options& options, Picture& picture, std::string& movedKey) {
     Timings timings;
-    std::unique_ptr<LoadedScene> loaded;
-    timings.load = millisecondsOf([&] { loaded = std::make_unique<LoadedScene>(bundle); });
+    std::unique_ptr<sc::LoadedScene> loaded;
+    timings.load = millisecondsOf(
+        [&] { loaded = std::make_unique<sc::LoadedScene>(bj::object(bundle), quorvel::types::seedTypes()); });
     sc::Scene& scene = loaded->scene();
     timings.fullLayout = millisecondsOf([&] { scene.layout(); });
     const std::vector<const sc::Edge*> edges = edgesOf(scene);

@@ -149,9 +149,9 @@ std::string readAll(int fd, const CtagsOptions& options) {
     }
 }
 
-// One JSON object per line; pseudo-tags and lines that do not parse are
-// left out.
-std::vector<bj::object> tagsIn(std::string_view text) {
+}  // namespace
+
+std::vector<bj::object> ctagsTagsIn(std::string_view text) {
     std::vector<bj::object> tags;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -165,14 +165,12 @@ std::vector<bj::object> tagsIn(std::string_view text) {
     return tags;
 }
 
-}  // namespace
-
 std::vector<bj::object> runCtags(const std::vector<std::filesystem::path>& files, const CtagsOptions& options) {
     if (files.empty()) return {};
     CtagsProcess ctags(files, options.program);
     const std::string text = readAll(ctags.output(), options);
     ctags.finish();
-    return tagsIn(text);
+    return ctagsTagsIn(text);
 }
 
 }  // namespace quorvel::canvas_dev

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::canvas_dev {
@@ -28,5 +29,9 @@ struct CtagsOptions {
 // given. ctags runs without a shell, with a fixed list of options, reading
 // no option files; it is killed when it outruns the time or output limit.
 std::vector<boost::json::object> runCtags(const std::vector<std::filesystem::path>& files, const CtagsOptions& options);
+
+// The tags of ctags' JSON output, one object per line; pseudo-tags and lines
+// that do not parse as a JSON object are left out.
+std::vector<boost::json::object> ctagsTagsIn(std::string_view text);
 
 }  // namespace quorvel::canvas_dev

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 using namespace quorvel::scene;
@@ -76,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Point startDir = direction(in);
     const Point endDir = direction(in);
     const double offset = in.coordinate();
-    const auto axis = static_cast<LaneAxis>(in.byte() % 3);
+    // None (auto), x or y.
+    const int axisChoice = in.byte() % 3;
+    const std::optional<quorvel::geometry::Axis> axis =
+        axisChoice == 0 ? std::nullopt : std::optional(static_cast<quorvel::geometry::Axis>(axisChoice - 1));
     std::vector<Point> waypoints(in.byte() % 4);
     for (Point& waypoint : waypoints) waypoint = in.point();
     // Obstacles of any value: the router leaves out the ones that are not

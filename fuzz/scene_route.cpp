@@ -90,7 +90,7 @@ std::shared_ptr<Node> makeNode(fuzz::ByteReader& in) {
                         .height = in.coordinate()};
     switch (in.pick(3)) {
         case 0:
-            return std::make_shared<RectNode>(init);
+            return std::make_shared<ShapeNode>(init);
         case 1: {
             GroupFields fields;
             fields.contactSheet = in.flag();
@@ -135,7 +135,9 @@ std::vector<std::shared_ptr<Edge>> buildEdges(fuzz::ByteReader& in, Scene& scene
         fields.endField = choose(in, kFields);
         fields.startAnchor = choose(in, kAnchors);
         fields.endAnchor = choose(in, kAnchors);
-        fields.kind = choose(in, kKinds);
+        const char* const kind = choose(in, kKinds);
+        fields.kind = edgeKindNamed(kind);
+        if (fields.kind == EdgeKind::other) fields.otherKind = kind;
         fields.role = choose(in, kRoles);
         fields.laneMode = choose(in, kLaneModes);
         fields.strokeWidth = in.coordinate();

@@ -1,25 +1,20 @@
 #include "quorvel_core/picture/shape_picture.hpp"
 
 #include "quorvel_core/picture/picture_text.hpp"
-#include "quorvel_core/scene/model/record_kind.hpp"
+#include "quorvel_core/scene/layout/group_title.hpp"
 
 #include <cmath>
-#include <functional>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvel::picture {
 
-using geometry::Point;
-using geometry::Rect;
 namespace {
 
 namespace bj = boost::json;
 using geometry::Point;
 using geometry::Rect;
 
-constexpr double kGroupTitleHeight = 24;
 constexpr double kTextInset = 8;
 
 std::string styleColour(const scene::ShapeNode& shape, const char* key, std::string_view fallback) {
@@ -58,58 +53,23 @@ std::vector<Point> documentOutline(const Rect& box) {
     return points;
 }
 
-using ShapeOutline = std::function<void(SvgDocument&, const Rect&, const std::string&)>;
-
-ShapeOutline polygonOf(std::vector<Point> (*corners)(const Rect&)) {
-    return [corners](SvgDocument& svg, const Rect& box, const std::string& style) { svg.polygon(corners(box), style); };
+void drawMultidoc(SvgDocument& svg, const Rect& box, const std::string& style) {
+    const Rect back{box.left + box.width * 0.06, box.top, box.width * 0.94, box.height * 0.94};
+    const Rect front{box.left, box.top + box.height * 0.06, box.width * 0.94, box.height * 0.94};
+    svg.polygon(documentOutline(back), style);
+    svg.polygon(documentOutline(front), style);
 }
 
-const std::unordered_map<std::string_view, ShapeOutline>& shapeOutlines() {
-    static const std::unordered_map<std::string_view, ShapeOutline> outlines = {
-        {"oval", [](SvgDocument& svg, const Rect& box, const std::string& style) { svg.ellipse(box, style); }},
-        {"capsule",
-         [](SvgDocument& svg, const Rect& box, const std::string& style) {
-             svg.rect(box, std::min(box.width, box.height) / 2, style);
-         }},
-        {"rhombus", polygonOf([](const Rect& b) { return outline(b, {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}); })},
-        {"parallelogram", polygonOf([](const Rect& b) { return outline(b, {{0.15, 0}, {1, 0}, {0.85, 1}, {0, 1}}); })},
-        {"hexagon",
-         polygonOf([](const Rect& b) { return outline(b, {{0.2, 0}, {0.8, 0}, {1, 0.5}, {0.8, 1}, {0.2, 1}, {0, 0.5}}); })},
-        {"triangle", polygonOf([](const Rect& b) { return outline(b, {{0.5, 0}, {1, 1}, {0, 1}}); })},
-        {"manual-input", polygonOf([](const Rect& b) { return outline(b, {{0, 0.25}, {1, 0}, {1, 1}, {0, 1}}); })},
-        {"arrow-shape",
-         polygonOf([](const Rect& b) {
-             return outline(b, {{0, 0.3}, {0.65, 0.3}, {0.65, 0}, {1, 0.5}, {0.65, 1}, {0.65, 0.7}, {0, 0.7}});
-         })},
-        {"comment",
-         polygonOf([](const Rect& b) { return outline(b, {{0, 0}, {0.85, 0}, {1, 0.2}, {1, 1}, {0, 1}}); })},
-        {"callout",
-         polygonOf([](const Rect& b) {
-             return outline(b, {{0, 0}, {1, 0}, {1, 0.75}, {0.45, 0.75}, {0.25, 1}, {0.3, 0.75}, {0, 0.75}});
-         })},
-        {"star", polygonOf(&star)},
-        {"document", polygonOf(&documentOutline)},
-        {"multidoc",
-         [](SvgDocument& svg, const Rect& box, const std::string& style) {
-             const Rect back{box.left + box.width * 0.06, box.top, box.width * 0.94, box.height * 0.94};
-             const Rect front{box.left, box.top + box.height * 0.06, box.width * 0.94, box.height * 0.94};
-             svg.polygon(documentOutline(back), style);
-             svg.polygon(documentOutline(front), style);
-         }},
-        {"cylinder",
-         [](SvgDocument& svg, const Rect& box, const std::string& style) {
-             const double lid = std::min(box.height * 0.3, box.width * 0.25);
-             svg.rect({box.left, box.top + lid / 2, box.width, box.height - lid}, 0, style);
-             svg.ellipse({box.left, box.bottom() - lid, box.width, lid}, style);
-             svg.ellipse({box.left, box.top, box.width, lid}, style);
-         }},
-        {"brace",
-         [](SvgDocument& svg, const Rect& box, const std::string& style) {
-             svg.polyline(outline(box, {{1, 0}, {0.5, 0.05}, {0.5, 0.45}, {0, 0.5}, {0.5, 0.55}, {0.5, 0.95}, {1, 1}}),
-                          "fill=\"none\"" + style.substr(style.find(" stroke")));
-         }},
-    };
-    return outlines;
+void drawCylinder(SvgDocument& svg, const Rect& box, const std::string& style) {
+    const double lid = std::min(box.height * 0.3, box.width * 0.25);
+    svg.rect({box.left, box.top + lid / 2, box.width, box.height - lid}, 0, style);
+    svg.ellipse({box.left, box.bottom() - lid, box.width, lid}, style);
+    svg.ellipse({box.left, box.top, box.width, lid}, style);
+}
+
+void drawBrace(SvgDocument& svg, const Rect& box, const std::string& style) {
+    svg.polyline(outline(box, {{1, 0}, {0.5, 0.05}, {0.5, 0.45}, {0, 0.5}, {0.5, 0.55}, {0.5, 0.95}, {1, 1}}),
+                 "fill=\"none\"" + style.substr(style.find(" stroke")));
 }
 
 void drawFreehand(SvgDocument& svg, const scene::DrawNode& drawing, const std::string& stroke) {
@@ -117,6 +77,40 @@ void drawFreehand(SvgDocument& svg, const scene::DrawNode& drawing, const std::s
     points.reserve(drawing.points.size());
     for (const Point& point : drawing.points) points.push_back({drawing.worldX() + point.x, drawing.worldY() + point.y});
     svg.polyline(points, "fill=\"none\" stroke=\"" + stroke + "\" stroke-width=\"2\"");
+}
+
+// The shape's outline by its kind. A switch with no default, so that the
+// compiler names a kind this picture does not draw.
+void drawOutline(SvgDocument& svg, const scene::ShapeNode& shape, const std::string& style, const std::string& stroke) {
+    using Kind = scene::ShapeKind;
+    const Rect box = shape.bounds();
+    switch (shape.kind()) {
+    case Kind::rect: return svg.rect(box, 4, style);
+    // Drawn from markup or pictures that a picture of the scene does not embed.
+    case Kind::glyph:
+    case Kind::svg: return svg.rect(box, 4, style + " stroke-dasharray=\"4 3\"");
+    case Kind::draw: return drawFreehand(svg, static_cast<const scene::DrawNode&>(shape), stroke);
+    case Kind::oval: return svg.ellipse(box, style);
+    case Kind::capsule: return svg.rect(box, std::min(box.width, box.height) / 2, style);
+    case Kind::rhombus: return svg.polygon(outline(box, {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}), style);
+    case Kind::parallelogram: return svg.polygon(outline(box, {{0.15, 0}, {1, 0}, {0.85, 1}, {0, 1}}), style);
+    case Kind::hexagon:
+        return svg.polygon(outline(box, {{0.2, 0}, {0.8, 0}, {1, 0.5}, {0.8, 1}, {0.2, 1}, {0, 0.5}}), style);
+    case Kind::triangle: return svg.polygon(outline(box, {{0.5, 0}, {1, 1}, {0, 1}}), style);
+    case Kind::manualInput: return svg.polygon(outline(box, {{0, 0.25}, {1, 0}, {1, 1}, {0, 1}}), style);
+    case Kind::arrow:
+        return svg.polygon(
+            outline(box, {{0, 0.3}, {0.65, 0.3}, {0.65, 0}, {1, 0.5}, {0.65, 1}, {0.65, 0.7}, {0, 0.7}}), style);
+    case Kind::comment: return svg.polygon(outline(box, {{0, 0}, {0.85, 0}, {1, 0.2}, {1, 1}, {0, 1}}), style);
+    case Kind::callout:
+        return svg.polygon(
+            outline(box, {{0, 0}, {1, 0}, {1, 0.75}, {0.45, 0.75}, {0.25, 1}, {0.3, 0.75}, {0, 0.75}}), style);
+    case Kind::star: return svg.polygon(star(box), style);
+    case Kind::document: return svg.polygon(documentOutline(box), style);
+    case Kind::multidoc: return drawMultidoc(svg, box, style);
+    case Kind::cylinder: return drawCylinder(svg, box, style);
+    case Kind::brace: return drawBrace(svg, box, style);
+    }
 }
 
 std::optional<std::string> shapeText(const scene::ShapeNode& shape) {
@@ -132,16 +126,7 @@ void drawShape(SvgDocument& svg, const scene::ShapeNode& shape) {
     const std::string fill = styleColour(shape, "fill", "#f7f8fa");
     const std::string stroke = styleColour(shape, "stroke", "#69707a");
     const std::string style = "fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"1.5\"";
-    if (const auto* drawing = dynamic_cast<const scene::DrawNode*>(&shape)) {
-        drawFreehand(svg, *drawing, stroke);
-    } else if (const auto found = shapeOutlines().find(scene::recordKind(shape)); found != shapeOutlines().end()) {
-        found->second(svg, box, style);
-    } else {
-        // Rectangles, and the kinds drawn from markup or pictures that a
-        // picture of the scene does not embed (glyph, svg).
-        const bool stands = dynamic_cast<const scene::GlyphNode*>(&shape) || dynamic_cast<const scene::SvgNode*>(&shape);
-        svg.rect(box, 4, stands ? style + " stroke-dasharray=\"4 3\"" : style);
-    }
+    drawOutline(svg, shape, style, stroke);
     const std::optional<std::string> text = shapeText(shape);
     if (!text) return;
     svg.label({box.left + box.width / 2, box.top + box.height / 2 + 4}, fitted(*text, box.width - 2 * kTextInset),
@@ -152,7 +137,8 @@ void drawGroup(SvgDocument& svg, const scene::GroupNode& group) {
     if (!group.frame) return;
     const Rect box = group.bounds();
     svg.rect(box, 8, "fill=\"#f3f5f8\" fill-opacity=\"0.6\" stroke=\"#9aa3ae\" stroke-width=\"1.2\"");
-    svg.rect({box.left, box.top, box.width, std::min(kGroupTitleHeight, box.height)}, 8, "fill=\"#dde3ea\"");
+    const double strip = std::min(scene::layout::kGroupTitleStrip, box.height);
+    svg.rect({box.left, box.top, box.width, strip}, 8, "fill=\"#dde3ea\"");
     svg.label({box.left + kTextInset, box.top + 16}, fitted(group.name.value_or(group.id), box.width - 2 * kTextInset),
               "font-size=\"13\" font-weight=\"bold\" fill=\"#36404a\"");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace quorvel::scene {
 
@@ -30,7 +31,24 @@ std::string normalizeAnchor(const std::string& anchor) { return normalized(ancho
 
 std::string normalizeLaneMode(const std::string& mode) { return normalized(mode, kLaneModes, "auto"); }
 
+constexpr std::array<std::pair<EdgeKind, std::string_view>, 3> kKindNames = {
+    {{EdgeKind::bezier, "bezier"}, {EdgeKind::orthogonal, "orthogonal"}, {EdgeKind::line, "line"}}};
+
 }  // namespace
+
+EdgeKind edgeKindNamed(std::string_view text) {
+    for (const auto& [kind, name] : kKindNames) {
+        if (name == text) return kind;
+    }
+    return EdgeKind::other;
+}
+
+std::string_view edgeKindText(const EdgeFields& fields) {
+    for (const auto& [kind, name] : kKindNames) {
+        if (kind == fields.kind) return name;
+    }
+    return fields.otherKind;
+}
 
 Edge::Edge(std::shared_ptr<Node> startNode, std::shared_ptr<Node> endNode, const NodeInit& init, EdgeFields fields)
     : Node(NodeInit{init.namespaceName, init.id, init.name, 0, 0, 0, 0, init.zIndex}),
@@ -67,7 +85,7 @@ void Edge::adoptState(const Node& twin) {
     routeObstacles.clear();
     obstacleKey.clear();
     routeLaneOffset = 0;
-    routeLaneAxis = "auto";
+    routeLaneAxis.reset();
     routeCacheKey_.reset();
     routeCache_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
@@ -8,21 +9,36 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::scene {
 
+// How an edge is routed, from the record's `kind`: "bezier", "orthogonal",
+// "line", or `other` for any other text, which routes like bezier but joins
+// waypoints with straight lines.
+enum class EdgeKind {
+    bezier,
+    orthogonal,
+    line,
+    other,
+};
+
+// The kind a record's `kind` text names, compared exactly; `other` for any
+// other text.
+EdgeKind edgeKindNamed(std::string_view text);
+
 // What an edge record says about its connection. The enumerated values are
 // normalised by the Edge constructor: role to "data", "exec", "reference" or
 // "transition" (else "data"); the anchors to "auto", a side or a corner
-// (else "auto"); laneMode to "fan" or "merge" (else "auto"). `kind` is kept
-// as written; values other than "orthogonal" and "line" route like "bezier".
+// (else "auto"); laneMode to "fan" or "merge" (else "auto").
 struct EdgeFields {
     std::optional<std::string> startField = std::nullopt;
     std::optional<std::string> endField = std::nullopt;
     std::string startAnchor = "auto";
     std::string endAnchor = "auto";
-    std::string kind = "bezier";
+    EdgeKind kind = EdgeKind::bezier;
+    std::string otherKind = {};  // the record's own `kind` text when kind is other
     std::string role = "data";
     bool arrow = true;
     bool arrowStart = false;
@@ -34,6 +50,9 @@ struct EdgeFields {
     std::string label = {};
     std::string laneMode = "auto";
 };
+
+// The `kind` text the edge was read with: the kind's name, or otherKind.
+std::string_view edgeKindText(const EdgeFields& fields);
 
 // A connection between two nodes. An edge is a node itself: it sits in the
 // tree, first under the scene's root and, once the scene has reparented its
@@ -61,8 +80,10 @@ public:
     // Set by the obstacle and lane passes of the layout.
     std::vector<geometry::Rect> routeObstacles;
     std::string obstacleKey;  // a text signature of routeObstacles, part of orthogonal route keys
-    double routeLaneOffset = 0;         // world units
-    std::string routeLaneAxis = "auto";  // "auto", "x" or "y"
+    double routeLaneOffset = 0;  // world units
+    // The coordinate the lane offset moves; none picks it from the route's
+    // shape (routing::applyRouteLaneOffset).
+    std::optional<geometry::Axis> routeLaneAxis;
 
     // The route stored under `key`, or, for another key, the result of
     // compute() stored under it. Two calls with the same key return the same

@@ -117,8 +117,10 @@ void Node::clearChildren() {
     for (const std::shared_ptr<Node>& child : removed) child->parent_ = nullptr;
 }
 
+bool Node::sameKindAs(const Node& other) const { return typeid(other) == typeid(*this); }
+
 void Node::adopt(const Node& twin) {
-    if (typeid(twin) != typeid(*this)) throw NodeClassError("adopt: the twin is a node of another class");
+    if (!sameKindAs(twin)) throw NodeClassError("adopt: the twin is a node of another kind");
     adoptState(twin);
 }
 

@@ -29,7 +29,7 @@ struct NodeInit {
     double zIndex = 0;
 };
 
-// Raised by adopt() when the twin is of another node class: a programming
+// Raised by adopt() when the twin is of another node class or shape kind: a programming
 // error, the loader never does it.
 class NodeClassError : public std::logic_error {
 public:
@@ -121,10 +121,14 @@ public:
     // Removes every child, clearing each child's parent.
     void clearChildren();
 
-    // Takes over the loaded state of a freshly built twin of exactly the
-    // same class, so that this object keeps its identity across reloads.
+    // Whether `other` is a node of exactly this class and, for shapes, of
+    // the same shape kind: the condition for adopting it.
+    virtual bool sameKindAs(const Node& other) const;
+
+    // Takes over the loaded state of a freshly built twin of the same kind
+    // (sameKindAs), so that this object keeps its identity across reloads.
     // Parent and children stay as they are; caches derived from geometry or
-    // types are reset. Throws NodeClassError for a twin of another class.
+    // types are reset. Throws NodeClassError for a twin of another kind.
     void adopt(const Node& twin);
 
 protected:

@@ -13,34 +13,13 @@
 namespace quorvel::scene {
 
 std::string_view recordKind(const Node& node) {
+    if (const auto* shape = dynamic_cast<const ShapeNode*>(&node)) return shapeKindName(shape->kind());
     static const std::unordered_map<std::type_index, std::string_view> kinds = {
-        {typeid(GroupNode), "group"},
-        {typeid(TypedNode), "typed"},
-        {typeid(MirrorNode), "mirror"},
-        {typeid(LinkNode), "link"},
-        {typeid(Edge), "edge"},
-        {typeid(RectNode), "rect"},
-        {typeid(OvalNode), "oval"},
-        {typeid(ParallelogramNode), "parallelogram"},
-        {typeid(RhombusNode), "rhombus"},
-        {typeid(CommentNode), "comment"},
-        {typeid(CylinderNode), "cylinder"},
-        {typeid(HexagonNode), "hexagon"},
-        {typeid(DocumentNode), "document"},
-        {typeid(ArrowNode), "arrow-shape"},
-        {typeid(StarNode), "star"},
-        {typeid(CalloutNode), "callout"},
-        {typeid(BraceNode), "brace"},
-        {typeid(TriangleNode), "triangle"},
-        {typeid(CapsuleNode), "capsule"},
-        {typeid(MultiDocNode), "multidoc"},
-        {typeid(ManualInputNode), "manual-input"},
-        {typeid(GlyphNode), "glyph"},
-        {typeid(DrawNode), "draw"},
-        {typeid(SvgNode), "svg"},
+        {typeid(GroupNode), "group"}, {typeid(TypedNode), "typed"}, {typeid(MirrorNode), "mirror"},
+        {typeid(LinkNode), "link"},   {typeid(Edge), "edge"},
     };
     const auto found = kinds.find(typeid(node));
-    // Only the plain base classes are missing, and no loader builds those.
+    // Only the plain base class is missing, and no loader builds it.
     return found == kinds.end() ? "rect" : found->second;
 }
 

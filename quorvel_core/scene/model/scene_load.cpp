@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -80,49 +79,23 @@ std::shared_ptr<Node> makeMirror(const RecordReader& record, const NodeInit& ini
     return std::make_shared<MirrorNode>(init, record.text("targetKey", ""), context.registry, context.scene);
 }
 
-template <class Shape>
-std::shared_ptr<Node> makeShape(const RecordReader& record, const NodeInit& init, const LoadContext&) {
-    return std::make_shared<Shape>(init, shapeFieldsOf(record));
+std::shared_ptr<Node> makeShape(const RecordReader& record, const NodeInit& init, ShapeKind kind) {
+    ShapeFields fields = shapeFieldsOf(record);
+    switch (kind) {
+    case ShapeKind::glyph: return std::make_shared<GlyphNode>(init, std::move(fields), record.text("glyph", "person"));
+    case ShapeKind::draw: return std::make_shared<DrawNode>(init, std::move(fields), record.points("points"));
+    case ShapeKind::svg: return std::make_shared<SvgNode>(init, std::move(fields), record.text("svg", ""));
+    default: return std::make_shared<ShapeNode>(init, std::move(fields), kind);
+    }
 }
 
-std::shared_ptr<Node> makeGlyph(const RecordReader& record, const NodeInit& init, const LoadContext&) {
-    return std::make_shared<GlyphNode>(init, shapeFieldsOf(record), record.text("glyph", "person"));
-}
-
-std::shared_ptr<Node> makeDraw(const RecordReader& record, const NodeInit& init, const LoadContext&) {
-    return std::make_shared<DrawNode>(init, shapeFieldsOf(record), record.points("points"));
-}
-
-std::shared_ptr<Node> makeSvg(const RecordReader& record, const NodeInit& init, const LoadContext&) {
-    return std::make_shared<SvgNode>(init, shapeFieldsOf(record), record.text("svg", ""));
-}
-
-// The node kind of each record `type`; any other type, or none, is a rectangle.
+// The node kinds that are not shapes, by record `type`.
 const std::unordered_map<std::string_view, NodeMaker>& nodeMakers() {
     static const std::unordered_map<std::string_view, NodeMaker> makers = {
         {"group", &makeGroup},
         {"typed", &makeCard},
         {"link", &makeLink},
         {"mirror", &makeMirror},
-        {"rect", &makeShape<RectNode>},
-        {"oval", &makeShape<OvalNode>},
-        {"parallelogram", &makeShape<ParallelogramNode>},
-        {"rhombus", &makeShape<RhombusNode>},
-        {"comment", &makeShape<CommentNode>},
-        {"cylinder", &makeShape<CylinderNode>},
-        {"hexagon", &makeShape<HexagonNode>},
-        {"document", &makeShape<DocumentNode>},
-        {"arrow-shape", &makeShape<ArrowNode>},
-        {"star", &makeShape<StarNode>},
-        {"callout", &makeShape<CalloutNode>},
-        {"brace", &makeShape<BraceNode>},
-        {"triangle", &makeShape<TriangleNode>},
-        {"capsule", &makeShape<CapsuleNode>},
-        {"multidoc", &makeShape<MultiDocNode>},
-        {"manual-input", &makeShape<ManualInputNode>},
-        {"glyph", &makeGlyph},
-        {"draw", &makeDraw},
-        {"svg", &makeSvg},
     };
     return makers;
 }
@@ -139,12 +112,14 @@ std::vector<bj::object> customPortsOf(const RecordReader& record) {
     return ports;
 }
 
+// The kind's text is read in its place among the keys, so that of several
+// values of the wrong type the same one is reported, and named after.
 EdgeFields edgeFieldsOf(const RecordReader& record) {
-    return EdgeFields{.startField = record.optionalText("startField"),
+    EdgeFields fields{.startField = record.optionalText("startField"),
                       .endField = record.optionalText("endField"),
                       .startAnchor = record.text("startAnchor", "auto"),
                       .endAnchor = record.text("endAnchor", "auto"),
-                      .kind = record.text("kind", "bezier"),
+                      .otherKind = record.text("kind", "bezier"),
                       .role = record.text("role", "data"),
                       .arrow = record.boolean("arrow", true),
                       .arrowStart = record.boolean("arrowStart", false),
@@ -155,6 +130,9 @@ EdgeFields edgeFieldsOf(const RecordReader& record) {
                       .strokeWidth = record.number("strokeWidth", 2),
                       .label = record.text("label", ""),
                       .laneMode = record.text("laneMode", "auto")};
+    fields.kind = edgeKindNamed(fields.otherKind);
+    if (fields.kind != EdgeKind::other) fields.otherKind.clear();
+    return fields;
 }
 
 // One load of a bundle's tree and edges into a scene.
@@ -235,12 +213,11 @@ private:
     std::shared_ptr<Node> makeNode(const RecordReader& record) const {
         const NodeInit init = nodeInitOf(record);
         const std::optional<std::string> type = record.optionalText("type");
-        NodeMaker maker = &makeShape<RectNode>;
-        if (type) {
-            const auto found = nodeMakers().find(*type);
-            if (found != nodeMakers().end()) maker = found->second;
-        }
-        return maker(record, init, context_);
+        if (!type) return makeShape(record, init, ShapeKind::rect);
+        if (const auto found = nodeMakers().find(*type); found != nodeMakers().end())
+            return found->second(record, init, context_);
+        // Any other type, known shape kind or not, is a shape; an unknown one a rectangle.
+        return makeShape(record, init, shapeKindNamed(*type).value_or(ShapeKind::rect));
     }
 
     // The record keys that the constructors do not take.
@@ -284,7 +261,7 @@ private:
         return found != byKey_.end() ? found->second : nullptr;
     }
 
-    // The old node under `key` when it has exactly the class of `fresh`, now
+    // The old node under `key` when it is of the kind of `fresh`, now
     // holding fresh's state; else `fresh`. Either way the key is no longer
     // available for reuse.
     std::shared_ptr<Node> keepIdentity(std::shared_ptr<Node> fresh, const std::string& key) {
@@ -292,10 +269,8 @@ private:
         if (found == existing_.end()) return fresh;
         std::shared_ptr<Node> old = std::move(found->second);
         existing_.erase(found);
-        const Node& oldNode = *old;
-        const Node& freshNode = *fresh;
-        if (typeid(oldNode) != typeid(freshNode)) return fresh;
-        old->adopt(freshNode);
+        if (!old->sameKindAs(*fresh)) return fresh;
+        old->adopt(*fresh);
         return old;
     }
 

@@ -46,8 +46,9 @@ void fromTypesDoc(types::TypeRegistry& registry, boost::json::object& bundle);
 std::vector<types::NodeType> typeDocumentsOf(boost::json::object& bundle);
 
 // Replaces the scene's tree, edges and layers with the bundle's. Nodes of
-// the old tree whose key and class are unchanged keep their identity and
-// take over the new state (adopt); edges likewise. Nodes of the old tree
+// the old tree whose key and kind (class, and for shapes the shape kind) are
+// unchanged keep their identity and take over the new state (adopt); edges
+// likewise. Nodes of the old tree
 // that the bundle no longer has leave the scene. Edges start as children of
 // the root, after the tree's top-level nodes; nothing is laid out. Cards
 // resolve their types in `registry`.

@@ -3,6 +3,7 @@
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/shape_kind.hpp"
 
 #include <boost/json/object.hpp>
 
@@ -23,33 +24,29 @@ struct ShapeFields {
     double rotation = 0;
 };
 
-// A drawn shape: the base of the sixteen plain shapes and of the glyph, SVG
-// and freehand drawing.
+// A drawn shape of one kind. The plain kinds are this class itself; glyph,
+// draw and svg derive from it with state of their own.
 class ShapeNode : public Node, public ShapeFields {
 public:
-    explicit ShapeNode(const NodeInit& init, ShapeFields fields = {});
+    // A plain shape. Throws std::invalid_argument for glyph, draw and svg,
+    // which are built as GlyphNode, DrawNode and SvgNode.
+    explicit ShapeNode(const NodeInit& init, ShapeFields fields = {}, ShapeKind kind = ShapeKind::rect);
+
+    // Fixed at construction: a reload that changes a shape's kind builds a
+    // new node instead of adopting the old one.
+    ShapeKind kind() const { return kind_; }
+
+    bool sameKindAs(const Node& other) const override;
 
 protected:
-    void adoptState(const Node& twin) override;
-};
+    // For the kinds with classes of their own.
+    ShapeNode(ShapeKind kind, const NodeInit& init, ShapeFields fields);
 
-// The plain shapes: they differ only in how the canvas draws them.
-class RectNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class OvalNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class ParallelogramNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class RhombusNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class CommentNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class CylinderNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class HexagonNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class DocumentNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class ArrowNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class StarNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class CalloutNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class BraceNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class TriangleNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class CapsuleNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class MultiDocNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
-class ManualInputNode final : public ShapeNode { public: using ShapeNode::ShapeNode; };
+    void adoptState(const Node& twin) override;
+
+private:
+    ShapeKind kind_;
+};
 
 // A pictogram, named by `glyph`.
 class GlyphNode final : public ShapeNode {

@@ -14,7 +14,7 @@ constexpr double kMaxLaneOffset = 36;  // world units either way
 constexpr double kEndpointPriority = 1000;
 
 bool takesLane(const Edge& edge) {
-    return edge.visible && edge.start != edge.end && edge.kind == "orthogonal" && edge.waypoints.empty() &&
+    return edge.visible && edge.start != edge.end && edge.kind == EdgeKind::orthogonal && edge.waypoints.empty() &&
            edge.laneMode == "fan";
 }
 
@@ -25,7 +25,7 @@ std::vector<Edge*> laneCandidates(const std::vector<std::shared_ptr<Node>>& node
         auto* edge = dynamic_cast<Edge*>(node.get());
         if (edge == nullptr) continue;
         edge->routeLaneOffset = 0;
-        edge->routeLaneAxis = "auto";
+        edge->routeLaneAxis.reset();
         if (takesLane(*edge)) candidates.push_back(edge);
     }
     return candidates;
@@ -41,14 +41,14 @@ void planEndpointGroups(const std::vector<Edge*>& candidates, detail::LanePlans&
         groups[found->second].push_back(edge);
     }
     for (const std::vector<const Edge*>& group : groups) {
-        detail::applyEdgeLaneGroup(group, "auto", kEndpointPriority + static_cast<double>(group.size()), plans);
+        detail::applyEdgeLaneGroup(group, std::nullopt, kEndpointPriority + static_cast<double>(group.size()), plans);
     }
 }
 
 void planSharedSegments(const detail::EdgeRoutes& routes, detail::LanePlans& plans) {
     for (const detail::SharedSegmentGroup& group : detail::sharedRouteSegmentGroups(routes)) {
-        const std::string_view axis = group.axis == detail::SegmentAxis::Horizontal ? "y" : "x";
-        detail::applyEdgeLaneGroup(group.edges, axis, group.score, plans);
+        // Lanes spread across the shared line.
+        detail::applyEdgeLaneGroup(group.edges, geometry::across(group.axis), group.score, plans);
     }
 }
 
@@ -83,10 +83,10 @@ std::string edgeLaneGroupKey(const Edge& edge) {
     const std::string startKey = edgeEndpointLaneKey(*edge.start, edge.startField, edge.startAnchor);
     const std::string endKey = edgeEndpointLaneKey(*edge.end, edge.endField, edge.endAnchor);
     const auto [low, high] = std::minmax(startKey, endKey);
-    return edge.kind + "|" + low + "|" + high;
+    return std::string(edgeKindText(edge)) + "|" + low + "|" + high;
 }
 
-void applyEdgeLaneGroup(std::span<const Edge* const> edges, std::string_view axis, double priority,
+void applyEdgeLaneGroup(std::span<const Edge* const> edges, std::optional<geometry::Axis> axis, double priority,
                         LanePlans& plans) {
     std::vector<const Edge*> distinct;
     for (const Edge* edge : edges) {
@@ -100,7 +100,7 @@ void applyEdgeLaneGroup(std::span<const Edge* const> edges, std::string_view axi
             std::clamp((static_cast<double>(i) - middle) * kLaneSpacing, -kMaxLaneOffset, kMaxLaneOffset);
         const auto held = plans.find(distinct[i]);
         if (held != plans.end() && !(priority > held->second.priority)) continue;
-        plans[distinct[i]] = EdgeLanePlan{std::string(axis), offset, priority};
+        plans[distinct[i]] = EdgeLanePlan{axis, offset, priority};
     }
 }
 

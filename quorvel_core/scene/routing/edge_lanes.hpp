@@ -18,14 +18,14 @@ namespace quorvel::scene::routing {
 // routing then moves each route by its offset (routing::applyRouteLaneOffset).
 //
 // Every edge among `nodes` (the scene's nodes in tree order) first gets offset
-// 0 and axis "auto". Only visible orthogonal edges with laneMode "fan",
+// 0 and no axis (auto). Only visible orthogonal edges with laneMode "fan",
 // without waypoints and between two different nodes take part; they are
 // routed (routing::computeEdgePoints, filling their route caches) and then:
 // - edges between the same two ends (fields or anchors, either direction)
-//   are spread 10 units apart along "auto";
+//   are spread 10 units apart with no axis (auto);
 // - edges whose routes run along the same line for 24 units or more are
-//   spread 10 units apart across that line ("y" for horizontal runs, "x" for
-//   vertical ones), which wins over the first rule.
+//   spread 10 units apart across that line (along y for horizontal runs, x
+//   for vertical ones), which wins over the first rule.
 // Offsets are centred on 0, in the order of the edges' keys, and held within
 // 36 units either way. May throw what routing throws.
 void updateParallelEdgeLanes(const std::vector<std::shared_ptr<Node>>& nodes);
@@ -34,7 +34,7 @@ namespace detail {
 
 // The lane chosen for one edge.
 struct EdgeLanePlan {
-    std::string axis;  // "auto", "x" or "y"
+    std::optional<geometry::Axis> axis;  // none: auto
     double offset = 0;  // world units
     double priority = 0;  // a plan of higher priority replaces this one
 };
@@ -53,7 +53,7 @@ std::string edgeLaneGroupKey(const Edge& edge);
 // on 0 in the order of their keys and held within -36 to 36, along `axis`.
 // An edge takes the new plan unless it holds one of equal or higher priority.
 // Nothing for fewer than two distinct edges.
-void applyEdgeLaneGroup(std::span<const Edge* const> edges, std::string_view axis, double priority,
+void applyEdgeLaneGroup(std::span<const Edge* const> edges, std::optional<geometry::Axis> axis, double priority,
                         LanePlans& plans);
 
 }  // namespace detail

@@ -87,7 +87,7 @@ void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
     for (const std::shared_ptr<Node>& node : nodes) {
         auto* edge = dynamic_cast<Edge*>(node.get());
         if (edge == nullptr) continue;
-        if (edge->kind == "orthogonal") {
+        if (edge->kind == EdgeKind::orthogonal) {
             orthogonal.push_back(edge);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "quorvel_core/scene/routing/curves.hpp"
 #include "quorvel_core/scene/routing/edge_endpoints.hpp"
+#include "quorvel_core/scene/routing/lane_offset.hpp"
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
 #include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
@@ -21,7 +22,7 @@ constexpr int kSplineSamples = 14;  // points per span between waypoints
 
 // Waypoints make a spline only for the kind "bezier" itself; every other
 // kind, unknown ones included, joins them with straight lines.
-bool smoothsWaypoints(const Edge& edge) { return edge.kind == "bezier"; }
+bool smoothsWaypoints(const Edge& edge) { return edge.kind == EdgeKind::bezier; }
 
 // `first`, the waypoints, `last`.
 Route throughWaypoints(Point first, const Edge& edge, Point last) {
@@ -35,8 +36,9 @@ const Route& selfLoopPoints(const Edge& edge) {
     const Node& node = *edge.start;
     const Rect card = node.bounds();
     const SelfLoopEnds ends = selfLoopEnds(card);
-    const std::string key = text::joined(
-        {"self", edge.kind, pointSig(ends.leave), pointSig(ends.back), nodeSig(node), pointsSig(edge.waypoints)}, "|");
+    const std::string key = text::joined({"self", std::string(edgeKindText(edge)), pointSig(ends.leave),
+                                          pointSig(ends.back), nodeSig(node), pointsSig(edge.waypoints)},
+                                         "|");
     return edge.cachedRoute(key, [&] {
         if (edge.waypoints.empty()) return selfLoopCurve(card);
         Route points = throughWaypoints(ends.leave, edge, ends.back);
@@ -46,8 +48,8 @@ const Route& selfLoopPoints(const Edge& edge) {
 
 const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
     const std::string key =
-        text::joined({"way", edge.kind, pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), pointsSig(edge.waypoints)},
+        text::joined({"way", std::string(edgeKindText(edge)), pointSig(ends.start), pointSig(ends.end),
+                      pointSig(ends.startDir), pointSig(ends.endDir), pointsSig(edge.waypoints)},
                      "|");
     return edge.cachedRoute(key, [&] {
         Route points = throughWaypoints(ends.start, edge, ends.end);
@@ -63,13 +65,14 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect endRect = edge.end->bounds();
     const std::string key =
         text::joined({"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset), edge.routeLaneAxis, edge.obstacleKey,
-                      rectRouteKey(startRect), rectRouteKey(endRect)},
+                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset),
+                      std::string(laneAxisSig(edge.routeLaneAxis)), edge.obstacleKey, rectRouteKey(startRect),
+                      rectRouteKey(endRect)},
                      "|");
     return edge.cachedRoute(key, [&] {
         const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,
                                             endRect, startRect);
-        Route moved = applyRouteLaneOffset(route, edge.routeLaneOffset, laneAxisOf(edge.routeLaneAxis));
+        Route moved = applyRouteLaneOffset(route, edge.routeLaneOffset, edge.routeLaneAxis);
         // Cleaning merges points closer than the tolerance; where the ends
         // meet, or at magnitudes where a stub adds nothing, one point is left.
         if (moved.size() < 2) return Route{ends.start, ends.end};
@@ -94,15 +97,9 @@ const Route& computeEdgePoints(const Edge& edge) {
     if (edge.start == edge.end) return selfLoopPoints(edge);
     const EdgeEnds ends = resolveEdgeEnds(edge);
     if (!edge.waypoints.empty()) return waypointPoints(edge, ends);
-    if (edge.kind == "orthogonal") return orthogonalPoints(edge, ends);
-    if (edge.kind == "line") return linePoints(edge, ends);
+    if (edge.kind == EdgeKind::orthogonal) return orthogonalPoints(edge, ends);
+    if (edge.kind == EdgeKind::line) return linePoints(edge, ends);
     return bezierPoints(edge, ends);
-}
-
-LaneAxis laneAxisOf(std::string_view axis) {
-    if (axis == "x") return LaneAxis::X;
-    if (axis == "y") return LaneAxis::Y;
-    return LaneAxis::Auto;
 }
 
 }  // namespace quorvel::scene::routing

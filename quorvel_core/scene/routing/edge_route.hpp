@@ -1,10 +1,7 @@
 #pragma once
 
 #include "quorvel_core/scene/model/edge.hpp"
-#include "quorvel_core/scene/routing/lane_offset.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
-
-#include <string_view>
 
 namespace quorvel::scene::routing {
 
@@ -16,10 +13,10 @@ namespace quorvel::scene::routing {
 // - a self loop (start and end the same node): a loop out of the node's right
 //   border and back (19 points), or through its waypoints;
 // - waypoints: start, the waypoints, end; smoothed into a Catmull-Rom spline
-//   (14 points per span) when the kind is exactly "bezier";
-// - kind "orthogonal": orthogonalRoute around the edge's routeObstacles, moved
+//   (14 points per span) when the kind is bezier (not other);
+// - kind orthogonal: orthogonalRoute around the edge's routeObstacles, moved
 //   onto its lane by routeLaneOffset along routeLaneAxis;
-// - kind "line": the two end points;
+// - kind line: the two end points;
 // - any other kind: a cubic Bézier curve of 21 points.
 //
 // Reads the geometry that Scene::layout() leaves (positions, sizes, card rows
@@ -33,8 +30,5 @@ namespace quorvel::scene::routing {
 // May throw types::TypeDocError when a card's type document has the wrong
 // shape (card layout has thrown the same before).
 const Route& computeEdgePoints(const Edge& edge);
-
-// The lane axis named by an edge's routeLaneAxis: "x", "y", anything else Auto.
-LaneAxis laneAxisOf(std::string_view axis);
 
 }  // namespace quorvel::scene::routing

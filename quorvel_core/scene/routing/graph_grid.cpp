@@ -100,7 +100,7 @@ std::pair<std::vector<double>, std::vector<double>> graphCoordinates(Point p, Po
 }
 
 void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>& nodes,
-                      std::span<const Rect> obstacles, int direction) {
+                      std::span<const Rect> obstacles, geometry::Axis axis) {
     for (std::size_t i = 1; i < line.size(); ++i) {
         const std::size_t a = line[i - 1];
         const std::size_t b = line[i];
@@ -108,16 +108,16 @@ void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>&
         const Point to = nodes[b].point;
         if (segmentRouteHit(from, to, obstacles)) continue;
         const double weight = std::abs(to.x - from.x) + std::abs(to.y - from.y);
-        nodes[a].edges.push_back({b, direction, weight});
-        nodes[b].edges.push_back({a, direction, weight});
+        nodes[a].edges.push_back({b, axis, weight});
+        nodes[b].edges.push_back({a, axis, weight});
     }
 }
 
 std::optional<Route> orthogonalGraphRoute(Point p, Point q, std::span<const Point> route,
                                           std::span<const Rect> obstacles) {
     Grid grid = buildGrid(p, q, route, obstacles);
-    for (const auto& row : grid.rows) connectGraphLine(row, grid.nodes, obstacles, kRowJoin);
-    for (const auto& column : grid.columns) connectGraphLine(column, grid.nodes, obstacles, kColumnJoin);
+    for (const auto& row : grid.rows) connectGraphLine(row, grid.nodes, obstacles, geometry::Axis::x);
+    for (const auto& column : grid.columns) connectGraphLine(column, grid.nodes, obstacles, geometry::Axis::y);
     if (!grid.from || !grid.to) return std::nullopt;
     return shortestGraphRoute(grid.nodes, *grid.from, *grid.to);
 }

@@ -24,9 +24,10 @@ std::pair<std::vector<double>, std::vector<double>> graphCoordinates(geometry::P
                                                                      std::span<const geometry::Rect> obstacles);
 
 // Joins consecutive nodes of one row or column (`line`, indices sorted along
-// it) in both directions when the join hits no obstacle.
+// it, which runs along `axis`) in both directions when the join hits no
+// obstacle.
 void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>& nodes,
-                      std::span<const geometry::Rect> obstacles, int direction);
+                      std::span<const geometry::Rect> obstacles, geometry::Axis axis);
 
 // Builds the grid for the route from p to q and searches it. The grid points
 // of p and q (by their snapped coordinates) stay even inside an obstacle. None

@@ -1,6 +1,7 @@
 #include "quorvel_core/scene/routing/graph_search.hpp"
 
 #include "quorvel_core/scene/routing/min_queue.hpp"
+#include "quorvel_core/scene/routing/route_costs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,12 @@ namespace quorvel::scene::routing::detail {
 
 namespace {
 
-constexpr double kTurnCost = 22;      // world units of length one turn is worth
-constexpr std::size_t kArrivals = 3;  // none, row, column
+// A search state is a node and how the search arrived there: slot 0 at the
+// start node, which has no arrival, then one slot per axis.
+constexpr std::size_t kArrivals = 3;
 constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
+
+constexpr std::size_t arrivalSlot(geometry::Axis axis) { return 1 + static_cast<std::size_t>(axis); }
 
 struct SearchTables {
     std::vector<double> dist;
@@ -28,12 +32,13 @@ SearchTables search(const std::vector<GraphNode>& nodes, std::size_t from, std::
     while (const std::optional<QueueItem> item = queue.pop()) {
         if (item->priority != tables.dist[item->state]) continue;  // superseded by a cheaper entry
         const std::size_t node = item->state / kArrivals;
-        const auto arrival = static_cast<int>(item->state % kArrivals);
+        const std::size_t arrival = item->state % kArrivals;
         if (node == to) break;
         for (const GraphEdge& edge : nodes[node].edges) {
-            const double turn = arrival != 0 && arrival != edge.direction ? kTurnCost : 0;
+            const std::size_t slot = arrivalSlot(edge.axis);
+            const double turn = arrival != 0 && arrival != slot ? kGridTurnCost : 0;
             const double cost = item->priority + edge.weight + turn;
-            const std::size_t next = edge.to * kArrivals + static_cast<std::size_t>(edge.direction);
+            const std::size_t next = edge.to * kArrivals + slot;
             if (cost < tables.dist[next]) {
                 tables.dist[next] = cost;
                 tables.prev[next] = item->state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
 #include <cstddef>
@@ -8,14 +9,10 @@
 
 namespace quorvel::scene::routing::detail {
 
-// How a grid join runs; also the arrival direction of a search state (0 at
-// the start node, which has no arrival).
-inline constexpr int kRowJoin = 1;     // horizontal
-inline constexpr int kColumnJoin = 2;  // vertical
-
+// A join between two grid points: along x within a row, along y within a column.
 struct GraphEdge {
     std::size_t to = 0;
-    int direction = kRowJoin;
+    geometry::Axis axis = geometry::Axis::x;
     double weight = 0;  // |dx| + |dy| of the join, world units
 };
 
@@ -28,8 +25,8 @@ struct GraphNode {
 
 // The cheapest route over the grid from node `from` to node `to`: the cost is
 // the length of the joins plus 22 for every change between a row join and a
-// column join. Dijkstra over (node, arrival direction) states, so that a
-// turn is paid where it happens. Returns the node points, cleaned with
+// column join (a change of axis). Dijkstra over (node, arrival axis) states,
+// so that a turn is paid where it happens. Returns the node points, cleaned with
 // simplifyOrthogonal, or none when `to` cannot be reached (or a weight is
 // NaN). Both indices must be valid.
 std::optional<Route> shortestGraphRoute(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to);

@@ -8,6 +8,7 @@
 
 namespace quorvel::scene::routing {
 
+using geometry::Axis;
 using geometry::Point;
 
 namespace {
@@ -42,13 +43,11 @@ Route offsetCorner(Point first, Point corner, Point last, double offset) {
     return dedupePoints(points);
 }
 
-Route offsetInterior(std::span<const Point> route, double offset, LaneAxis axis) {
+Route offsetInterior(std::span<const Point> route, double offset, std::optional<Axis> axis) {
     const Point first = route.front();
     const Point last = route.back();
-    if (axis == LaneAxis::Auto) {
-        axis = std::abs(last.x - first.x) >= std::abs(last.y - first.y) ? LaneAxis::Y : LaneAxis::X;
-    }
-    const bool moveY = axis == LaneAxis::Y;
+    if (!axis) axis = std::abs(last.x - first.x) >= std::abs(last.y - first.y) ? Axis::y : Axis::x;
+    const bool moveY = axis == Axis::y;
     const auto shifted = [&](Point p) { return moveY ? Point{p.x, p.y + offset} : Point{p.x + offset, p.y}; };
     // Shifting the neighbour of an end that shares the moved coordinate with it
     // would tilt the end segment; the unmoved neighbour keeps it straight.
@@ -66,7 +65,7 @@ Route offsetInterior(std::span<const Point> route, double offset, LaneAxis axis)
 
 }  // namespace
 
-Route applyRouteLaneOffset(std::span<const Point> route, double offset, LaneAxis axis) {
+Route applyRouteLaneOffset(std::span<const Point> route, double offset, std::optional<Axis> axis) {
     if (std::abs(offset) <= kCoordTolerance || route.size() < 2) return Route(route.begin(), route.end());
     if (route.size() == 2) return offsetStraight(route[0], route[1], offset);
     if (route.size() == 3) return offsetCorner(route[0], route[1], route[2], offset);

@@ -2,6 +2,7 @@
 
 #include "quorvel_core/scene/routing/graph_route.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 
@@ -16,7 +17,6 @@ using geometry::Rect;
 
 namespace {
 
-constexpr double kDetourClearance = 16;  // world units beyond the obstacle's border
 constexpr int kMaxDetourRounds = 10;
 
 std::vector<Rect> decideRectsOf(std::span<const Rect> obstacles) {
@@ -95,13 +95,13 @@ std::optional<Route> detourRoute(std::span<const Point> route, std::size_t segme
     Route first;
     Route second;
     if (isHorizontalSegment(p, q)) {
-        const double above = obstacle.top - kDetourClearance;
-        const double below = obstacle.bottom() + kDetourClearance;
+        const double above = obstacle.top - kRouteClearance;
+        const double below = obstacle.bottom() + kRouteClearance;
         first = withBypass(route, segment, {p.x, above}, {q.x, above});
         second = withBypass(route, segment, {p.x, below}, {q.x, below});
     } else if (isVerticalSegment(p, q)) {
-        const double leftOf = obstacle.left - kDetourClearance;
-        const double rightOf = obstacle.right() + kDetourClearance;
+        const double leftOf = obstacle.left - kRouteClearance;
+        const double rightOf = obstacle.right() + kRouteClearance;
         first = withBypass(route, segment, {leftOf, p.y}, {leftOf, q.y});
         second = withBypass(route, segment, {rightOf, p.y}, {rightOf, q.y});
     } else {

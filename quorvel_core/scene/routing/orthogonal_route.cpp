@@ -4,6 +4,7 @@
 #include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/obstacle_avoidance.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
+#include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ using geometry::Rect;
 
 namespace {
 
-using detail::Axis;
+using geometry::Axis;
 using detail::Middle;
 using detail::RouteEnds;
 
@@ -28,7 +29,6 @@ constexpr double kStubMax = 80;          // world units
 constexpr double kStubShare = 0.22;      // of the distance between the anchors
 constexpr double kNearStartRun = 48;     // world units out from the start anchor
 constexpr double kAlignedTolerance = 8;  // world units between the anchors' positions
-constexpr double kCardClearance = 16;    // world units beyond a card's border
 
 // Coordinates along the axis on which both anchors exit and across it, so
 // one set of rules serves anchors exiting sideways and anchors exiting up or
@@ -45,7 +45,7 @@ struct AxisFrame {
     double acrossHigh(const Rect& r) const { return sideways ? r.bottom() : r.right(); }
 };
 
-double component(Point p, Axis axis) { return axis == Axis::X ? p.x : p.y; }
+double component(Point p, Axis axis) { return axis == Axis::x ? p.x : p.y; }
 
 // Everything the shape rules look at.
 struct Shaping {
@@ -94,8 +94,8 @@ Middle sameAxisMiddle(const Shaping& shaping, AxisFrame frame) {
     const bool behind = (frame.along(ends.end) - frame.along(ends.start)) * frame.along(shaping.startDir) < 0;
     const bool aligned = std::abs(frame.along(ends.start) - frame.along(ends.end)) <= kAlignedTolerance;
     if (behind) {
-        const bool endBesideStartCard = endAcross < frame.acrossLow(shaping.startRect) - kCardClearance ||
-                                        endAcross > frame.acrossHigh(shaping.startRect) + kCardClearance;
+        const bool endBesideStartCard = endAcross < frame.acrossLow(shaping.startRect) - kRouteClearance ||
+                                        endAcross > frame.acrossHigh(shaping.startRect) + kRouteClearance;
         if (endBesideStartCard && !shaping.hitsOwn(nearStart)) {
             return shaping.firstClear({nearStart, lane}).value_or(nearStart);
         }
@@ -113,8 +113,8 @@ Middle sameAxisMiddle(const Shaping& shaping, AxisFrame frame) {
 Middle turnMiddle(const Shaping& shaping, Axis startAxis, Axis endAxis) {
     const Point s = shaping.ends.startStub;
     const Point e = shaping.ends.endStub;
-    const Point ahead = startAxis == Axis::X ? Point{e.x, s.y} : Point{s.x, e.y};
-    const Point other = startAxis == Axis::X ? Point{s.x, e.y} : Point{e.x, s.y};
+    const Point ahead = startAxis == Axis::x ? Point{e.x, s.y} : Point{s.x, e.y};
+    const Point other = startAxis == Axis::x ? Point{s.x, e.y} : Point{e.x, s.y};
     const bool aheadOfStart =
         component(geometry::minus(ahead, s), startAxis) * component(shaping.startDir, startAxis) >= 0;
     const bool aheadOfEnd = component(geometry::minus(e, ahead), endAxis) * -component(shaping.endDir, endAxis) >= 0;
@@ -134,7 +134,7 @@ struct StubLengths {
 StubLengths stubLengths(Point start, Point end, Point startDir, Point endDir, Axis startAxis, Axis endAxis) {
     const double base = std::max(kStubMin, std::min(kStubMax, kStubShare * geometry::distance(start, end)));
     if (startAxis == endAxis) return {base, base};
-    const Point corner = startAxis == Axis::X ? Point{end.x, start.y} : Point{start.x, end.y};
+    const Point corner = startAxis == Axis::x ? Point{end.x, start.y} : Point{start.x, end.y};
     const double toCornerFromStart = geometry::dot(geometry::minus(corner, start), startDir);
     const double toCornerFromEnd = geometry::dot(geometry::minus(corner, end), endDir);
     if (toCornerFromStart < kStubMin || toCornerFromEnd < kStubMin) return {base, base};
@@ -166,7 +166,7 @@ Route orthogonalRoute(Point start, Point end, Point startDir, Point endDir, std:
                          geometry::plus(end, geometry::times(endDir, stubs.end)), end};
     const Shaping shaping{ends, startDir, endDir, startRect, endRect, usable};
     const Middle middle = startAxis != endAxis ? turnMiddle(shaping, startAxis, endAxis)
-                                               : sameAxisMiddle(shaping, AxisFrame{startAxis == Axis::X});
+                                               : sameAxisMiddle(shaping, AxisFrame{startAxis == Axis::x});
     const Route shaped = dedupePoints(detail::throughMiddle(ends, middle));
     const Rect own[] = {startRect, endRect};
     return detail::avoidObstacles(shaped, usable, own, detail::Stubs{ends.startStub, ends.endStub});
@@ -174,11 +174,11 @@ Route orthogonalRoute(Point start, Point end, Point startDir, Point endDir, std:
 
 namespace detail {
 
-Axis dominantAxis(Point direction) { return std::abs(direction.x) >= std::abs(direction.y) ? Axis::X : Axis::Y; }
+Axis dominantAxis(Point direction) { return std::abs(direction.x) >= std::abs(direction.y) ? Axis::x : Axis::y; }
 
 double detourLane(double c, double low1, double high1, double low2, double high2) {
-    const double low = std::min(low1, low2) - kCardClearance;
-    const double high = std::max(high1, high2) + kCardClearance;
+    const double low = std::min(low1, low2) - kRouteClearance;
+    const double high = std::max(high1, high2) + kRouteClearance;
     return std::abs(c - low) > std::abs(high - c) ? high : low;
 }
 

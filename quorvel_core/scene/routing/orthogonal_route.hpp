@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
 #include <functional>
@@ -34,13 +35,8 @@ Route orthogonalRoute(geometry::Point start, geometry::Point end, geometry::Poin
 
 namespace detail {
 
-enum class Axis {
-    X,
-    Y,
-};
-
-// "X" when the direction is at least as wide as it is tall.
-Axis dominantAxis(geometry::Point direction);
+// x when the direction is at least as wide as it is tall.
+geometry::Axis dominantAxis(geometry::Point direction);
 
 // The lane 16 units beyond both cards' extents [low1, high1] and [low2, high2]
 // on the side nearer to `c`; a tie goes to the low side (above, or left).

@@ -29,6 +29,15 @@ Route dedupePoints(std::span<const Point> route) {
     for (const Point& point : route) {
         if (kept.empty() || geometry::distance(kept.back(), point) > kCoordTolerance) kept.push_back(point);
     }
+    // The last point is where the route meets its end card: when it fell
+    // within the tolerance of the point kept before it, that point gives way,
+    // so that the route still ends exactly there.
+    if (route.size() < 2 || !geometry::isFinite(route.back()) || kept.back() == route.back()) return kept;
+    if (kept.size() > 1) {
+        kept.back() = route.back();
+    } else {
+        kept.push_back(route.back());
+    }
     return kept;
 }
 

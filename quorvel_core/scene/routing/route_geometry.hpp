@@ -18,7 +18,10 @@ using Route = std::vector<geometry::Point>;
 
 // A copy without near-duplicate neighbours: the first point stays, and each
 // later one stays when it lies more than kCoordTolerance from the last point
-// kept. A point that is NaN (or follows a kept NaN point) is dropped.
+// kept. A point that is NaN (or follows a kept NaN point) is dropped. Both
+// ends survive: a finite last point near the point kept before it replaces
+// that point (or joins the first point when nothing else was kept), so a
+// route of two or more points still begins and ends where it did.
 Route dedupePoints(std::span<const geometry::Point> route);
 
 // dedupePoints, then every straight-through point of a horizontal or vertical

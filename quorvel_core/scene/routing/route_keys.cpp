@@ -11,7 +11,12 @@ namespace quorvel::scene::routing {
 using geometry::Point;
 using geometry::Rect;
 
-std::string pointSig(Point point) { return pointKey(point); }
+std::string pointSig(Point point) {
+    std::string sig = coordSig(point.x);
+    sig += ',';
+    sig += coordSig(point.y);
+    return sig;
+}
 
 std::string pointsSig(std::span<const Point> points) {
     std::vector<std::string> sigs;
@@ -31,6 +36,11 @@ std::string rectRouteKey(const Rect& rect) {
     key += ',';
     key += coordSig(rect.height);
     return key;
+}
+
+std::string_view laneAxisSig(std::optional<geometry::Axis> axis) {
+    if (!axis) return "auto";
+    return *axis == geometry::Axis::x ? "x" : "y";
 }
 
 Rect inflateRect(const Rect& rect) { return geometry::expandRect(rect, kObstacleInflation); }

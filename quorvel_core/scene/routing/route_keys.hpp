@@ -1,11 +1,14 @@
 #pragma once
 
+#include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Texts that stand for route inputs in the route cache keys of edges and in
 // the obstacle signatures of the layout. Built on coordSig, so two values
@@ -25,6 +28,9 @@ std::string pointsSig(std::span<const geometry::Point> points);
 // The node's world position, width and height: pointSig of (worldX, worldY),
 // ",", coordSig(width), ",", coordSig(height).
 std::string nodeSig(const Node& node);
+
+// "auto" for no lane axis, else "x" or "y".
+std::string_view laneAxisSig(std::optional<geometry::Axis> axis);
 
 // The snapped left, top, width and height joined with ",".
 std::string rectRouteKey(const geometry::Rect& rect);

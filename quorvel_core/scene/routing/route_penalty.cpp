@@ -1,5 +1,6 @@
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 
+#include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 
@@ -11,9 +12,6 @@ using geometry::Point;
 using geometry::Rect;
 
 namespace {
-
-constexpr double kHitCost = 1'000'000;
-constexpr double kBendCost = 18;  // world units of length one bend is worth
 
 int sign(double value) { return (value > 0) - (value < 0); }
 

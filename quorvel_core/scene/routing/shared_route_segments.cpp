@@ -27,7 +27,7 @@ constexpr std::size_t kPointsWithEndPieces = 4;
 class LineBuckets {
 public:
     void add(const EdgeRouteSegment& segment) {
-        const std::string name = std::string(segment.axis == SegmentAxis::Horizontal ? "h:" : "v:") +
+        const std::string name = std::string(segment.axis == geometry::Axis::x ? "h:" : "v:") +
                                  routing::coordSig(segment.coord);
         const auto [found, added] = indexOf_.try_emplace(name, lines_.size());
         if (added) lines_.emplace_back();
@@ -106,14 +106,15 @@ std::optional<EdgeRouteSegment> edgeRouteSegment(const Edge& edge, Point p, Poin
     const double py = routing::snapCoord(p.y);
     const double qx = routing::snapCoord(q.x);
     const double qy = routing::snapCoord(q.y);
-    const auto piece = [&](SegmentAxis axis, double coord, double from, double to) -> std::optional<EdgeRouteSegment> {
+    const auto piece = [&](geometry::Axis axis, double coord, double from,
+                           double to) -> std::optional<EdgeRouteSegment> {
         const double low = std::min(from, to);
         const double high = std::max(from, to);
         if (!(high - low >= kMinSegmentLength)) return std::nullopt;
         return EdgeRouteSegment{&edge, axis, coord, low, high};
     };
-    if (std::abs(py - qy) < routing::kCoordTolerance) return piece(SegmentAxis::Horizontal, py, px, qx);
-    if (std::abs(px - qx) < routing::kCoordTolerance) return piece(SegmentAxis::Vertical, px, py, qy);
+    if (std::abs(py - qy) < routing::kCoordTolerance) return piece(geometry::Axis::x, py, px, qx);
+    if (std::abs(px - qx) < routing::kCoordTolerance) return piece(geometry::Axis::y, px, py, qy);
     return std::nullopt;
 }
 

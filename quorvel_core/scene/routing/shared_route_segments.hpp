@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/scene/model/edge.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
@@ -11,15 +12,10 @@
 // so that the lane pass can spread them apart.
 namespace quorvel::scene::routing::detail {
 
-enum class SegmentAxis {
-    Horizontal,
-    Vertical,
-};
-
 // One straight piece of an edge's route, with snapped coordinates.
 struct EdgeRouteSegment {
     const Edge* edge = nullptr;
-    SegmentAxis axis = SegmentAxis::Horizontal;
+    geometry::Axis axis = geometry::Axis::x;  // x: a horizontal piece
     double coord = 0;  // the y of a horizontal piece, the x of a vertical one
     double low = 0;    // the smaller coordinate along the piece
     double high = 0;   // the larger one
@@ -33,7 +29,7 @@ std::optional<EdgeRouteSegment> edgeRouteSegment(const Edge& edge, geometry::Poi
 
 // Edges whose routes share one line, and how much they share.
 struct SharedSegmentGroup {
-    SegmentAxis axis = SegmentAxis::Horizontal;
+    geometry::Axis axis = geometry::Axis::x;  // x: a horizontal piece
     std::vector<const Edge*> edges;  // distinct, in order of first appearance
     double score = 0;  // 10000 + 1000 × the number of edges + the shared span (0 to 999)
 };

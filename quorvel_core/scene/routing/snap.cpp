@@ -6,8 +6,6 @@
 
 namespace quorvel::scene::routing {
 
-using geometry::Point;
-
 namespace {
 
 constexpr double kThousandths = 1000;
@@ -29,13 +27,6 @@ std::string coordSig(double value) {
     std::string text;
     json::appendReal(text, snapCoord(value));
     return text;
-}
-
-std::string pointKey(Point point) {
-    std::string key = coordSig(point.x);
-    key += ',';
-    key += coordSig(point.y);
-    return key;
 }
 
 }  // namespace quorvel::scene::routing

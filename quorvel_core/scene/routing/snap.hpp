@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorvel_core/geometry/point.hpp"
-
 #include <string>
 
 namespace quorvel::scene::routing {
@@ -20,8 +18,5 @@ double snapCoord(double value);
 // ("240.0"): equal snapped values give equal texts and different ones differ.
 // Non-finite values read "nan", "inf" and "-inf".
 std::string coordSig(double value);
-
-// A point's identity on a grid: coordSig of x, ",", coordSig of y.
-std::string pointKey(geometry::Point point);
 
 }  // namespace quorvel::scene::routing

@@ -2,6 +2,7 @@
 #include "quorvel_core/picture/laid_out_scene.hpp"
 #include "quorvel_core/picture/scene_svg.hpp"
 #include "quorvel_core/picture/svg_document.hpp"
+#include "quorvel_core/scene/layout/group_title.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,17 @@ TEST(SceneSvg, DrawsCardsWithTitlesAndRowsShapesGroupsAndEdgeLabels) {
                                   ">Client</text>", ">asks</text>", "fill=\"#102030\"", "<ellipse", "<polyline"}) {
         EXPECT_TRUE(contains(svg, part)) << part;
     }
+}
+
+// The picture draws a group's title strip exactly as high as the layout keeps
+// it free of items.
+TEST(SceneSvg, AGroupsTitleStripIsTheLayoutsStrip) {
+    const std::string svg =
+        svgOf(R"({"tree": [{"id": "g", "type": "group", "name": "G", "width": 300, "height": 200}]})");
+    const std::string strip = "width=\"300\" height=\"" +
+                              std::to_string(static_cast<int>(sc::layout::kGroupTitleStrip)) +
+                              "\" rx=\"8\" fill=\"#dde3ea\"/>";
+    EXPECT_TRUE(contains(svg, strip)) << svg;
 }
 
 TEST(SceneSvg, HiddenNodesAndWhatTheyHoldAreLeftOut) {

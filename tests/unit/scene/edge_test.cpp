@@ -11,7 +11,7 @@ namespace sc = quorvel::scene;
 
 namespace {
 
-std::shared_ptr<sc::Node> shape() { return std::make_shared<sc::RectNode>(sc::NodeInit{}); }
+std::shared_ptr<sc::Node> shape() { return std::make_shared<sc::ShapeNode>(sc::NodeInit{}); }
 
 std::shared_ptr<sc::Edge> edgeWith(sc::EdgeFields fields) {
     return std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{}, std::move(fields));
@@ -49,8 +49,20 @@ TEST(Edge, ConstructorNormalisesEnumeratedValues) {
         EXPECT_EQ(edge->endAnchor, c.anchor) << c.given;
         EXPECT_EQ(edge->laneMode, c.laneMode) << c.given;
     }
-    // The route kind is kept as written.
-    EXPECT_EQ(edgeWith(sc::EdgeFields{.kind = "Spline"})->kind, "Spline");
+}
+
+// A kind is named exactly; any other text is `other` and keeps its text,
+// which route keys read back.
+TEST(Edge, KindTextsReadBackAsWritten) {
+    const std::vector<std::pair<std::string, sc::EdgeKind>> cases = {
+        {"bezier", sc::EdgeKind::bezier}, {"orthogonal", sc::EdgeKind::orthogonal}, {"line", sc::EdgeKind::line},
+        {"Spline", sc::EdgeKind::other},  {"Line", sc::EdgeKind::other},             {"", sc::EdgeKind::other},
+    };
+    for (const auto& [text, kind] : cases) {
+        EXPECT_EQ(sc::edgeKindNamed(text), kind) << text;
+        const sc::EdgeFields fields{.kind = kind, .otherKind = kind == sc::EdgeKind::other ? text : ""};
+        EXPECT_EQ(sc::edgeKindText(fields), text);
+    }
 }
 
 TEST(Edge, DefaultsOfANewEdge) {
@@ -60,7 +72,7 @@ TEST(Edge, DefaultsOfANewEdge) {
     EXPECT_EQ(edge->x, 0);
     EXPECT_EQ(edge->y, 0);
     EXPECT_EQ(edge->width, 0);
-    EXPECT_EQ(edge->kind, "bezier");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::bezier);
     EXPECT_EQ(edge->role, "data");
     EXPECT_TRUE(edge->arrow);
     EXPECT_FALSE(edge->arrowStart);
@@ -68,7 +80,7 @@ TEST(Edge, DefaultsOfANewEdge) {
     EXPECT_EQ(edge->strokeWidth, 2);
     EXPECT_EQ(edge->label, "");
     EXPECT_EQ(edge->laneMode, "auto");
-    EXPECT_EQ(edge->routeLaneAxis, "auto");
+    EXPECT_EQ(edge->routeLaneAxis, std::nullopt);
     EXPECT_EQ(edge->routeCacheKey(), std::nullopt);
 }
 
@@ -95,18 +107,18 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     EXPECT_EQ(edge->routeCacheKey(), "k2");
 
     edge->routeLaneOffset = 12;
-    edge->routeLaneAxis = "x";
+    edge->routeLaneAxis = quorvel::geometry::Axis::x;
     edge->obstacleKey = "o";
     edge->routeObstacles.push_back(quorvel::geometry::Rect{1, 2, 3, 4});
     const auto twin = std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{.id = edge->id},
-                                                 sc::EdgeFields{.kind = "orthogonal", .label = "L"});
+                                                 sc::EdgeFields{.kind = sc::EdgeKind::orthogonal, .label = "L"});
     edge->adopt(*twin);
-    EXPECT_EQ(edge->kind, "orthogonal");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::orthogonal);
     EXPECT_EQ(edge->label, "L");
     EXPECT_EQ(edge->start, twin->start);
     EXPECT_EQ(edge->routeCacheKey(), std::nullopt);
     EXPECT_EQ(edge->routeLaneOffset, 0);
-    EXPECT_EQ(edge->routeLaneAxis, "auto");
+    EXPECT_EQ(edge->routeLaneAxis, std::nullopt);
     EXPECT_EQ(edge->obstacleKey, "");
     EXPECT_TRUE(edge->routeObstacles.empty());
     edge->cachedRoute("k2", compute);

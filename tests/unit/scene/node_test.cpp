@@ -32,7 +32,7 @@ std::vector<std::string> walkedIds(sc::Node& start) {
 TEST(Node, WorldPositionSumsTheAncestors) {
     auto root = group("root");
     auto outer = root->addChild(group("outer", 100, 40));
-    auto child = outer->addChild(std::make_shared<sc::RectNode>(sc::NodeInit{.id = "c", .x = 10, .y = 5}));
+    auto child = outer->addChild(std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = "c", .x = 10, .y = 5}));
     child->z = 2;
     outer->z = 3;
     EXPECT_EQ(child->worldX(), 110);
@@ -96,16 +96,18 @@ TEST(Node, WalkIsPreOrderOverACopyOfTheChildren) {
 
 TEST(Node, GeneratedIdsNeverRepeat) {
     std::set<std::string> ids;
-    for (int i = 0; i < 1000; ++i) ids.insert(std::make_shared<sc::RectNode>(sc::NodeInit{})->id);
+    for (int i = 0; i < 1000; ++i) ids.insert(std::make_shared<sc::ShapeNode>(sc::NodeInit{})->id);
     EXPECT_EQ(ids.size(), 1000u);
     for (const std::string& id : ids) EXPECT_EQ(id.rfind('n', 0), 0u) << id;
 }
 
-TEST(Node, AdoptRequiresExactlyTheSameClass) {
-    auto rect = std::make_shared<sc::RectNode>(sc::NodeInit{.id = "r"});
-    const auto oval = std::make_shared<sc::OvalNode>(sc::NodeInit{.id = "o"});
+TEST(Node, AdoptRequiresTheSameClassAndShapeKind) {
+    auto rect = std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = "r"});
+    const auto oval = std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = "o"}, sc::ShapeFields{}, sc::ShapeKind::oval);
+    const auto glyph = std::make_shared<sc::GlyphNode>(sc::NodeInit{.id = "gl"}, sc::ShapeFields{});
     const auto plainCard = card("c");
     EXPECT_THROW(rect->adopt(*oval), sc::NodeClassError);
+    EXPECT_THROW(rect->adopt(*glyph), sc::NodeClassError);
     EXPECT_THROW(rect->adopt(*group("g")), sc::NodeClassError);
     EXPECT_THROW(group("g2")->adopt(*plainCard), sc::NodeClassError);
     EXPECT_EQ(rect->id, "r");
@@ -113,7 +115,7 @@ TEST(Node, AdoptRequiresExactlyTheSameClass) {
     // adopt keeps the tree links and takes the twin's state and objects.
     auto parent = group("p");
     parent->addChild(rect);
-    const auto twin = std::make_shared<sc::RectNode>(sc::NodeInit{.id = "r", .x = 7}, sc::ShapeFields{.text = "hi"});
+    const auto twin = std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = "r", .x = 7}, sc::ShapeFields{.text = "hi"});
     twin->customPorts.push_back(boost::json::object{{"id", "p1"}});
     rect->adopt(*twin);
     EXPECT_EQ(rect->x, 7);
@@ -121,6 +123,13 @@ TEST(Node, AdoptRequiresExactlyTheSameClass) {
     EXPECT_EQ(rect->style, twin->style);
     ASSERT_EQ(rect->customPorts.size(), 1u);
     EXPECT_EQ(rect->parent(), parent.get());
+}
+
+// The kinds with classes of their own cannot be built as plain shapes, so a
+// shape's kind always tells its class.
+TEST(Node, PlainShapesRefuseTheKindsWithOwnClasses) {
+    for (const sc::ShapeKind kind : {sc::ShapeKind::glyph, sc::ShapeKind::draw, sc::ShapeKind::svg})
+        EXPECT_THROW(sc::ShapeNode(sc::NodeInit{}, {}, kind), std::invalid_argument) << sc::shapeKindName(kind);
 }
 
 TEST(TypedNode, RenderCollapsedFollowsTheUnbrokenChainOfCards) {

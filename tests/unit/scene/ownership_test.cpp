@@ -19,7 +19,7 @@ std::shared_ptr<sc::GroupNode> group() { return std::make_shared<sc::GroupNode>(
 
 TEST(NodeOwnership, ParentLinksDoNotOwn) {
     std::weak_ptr<sc::Node> parentSeen;
-    auto child = std::make_shared<sc::RectNode>(sc::NodeInit{});
+    auto child = std::make_shared<sc::ShapeNode>(sc::NodeInit{});
     {
         auto parent = group();
         parent->addChild(child);
@@ -32,7 +32,7 @@ TEST(NodeOwnership, ParentLinksDoNotOwn) {
 
 TEST(NodeOwnership, AnEdgeKeepsItsEndsAlive) {
     auto root = group();
-    auto start = root->addChild(std::make_shared<sc::RectNode>(sc::NodeInit{.id = "a"}));
+    auto start = root->addChild(std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = "a"}));
     const std::weak_ptr<sc::Node> startSeen = start;
     auto edge = std::make_shared<sc::Edge>(start, start);
     start.reset();

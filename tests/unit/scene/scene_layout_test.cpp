@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SceneLayoutTest, ContactSheetFillsAGridOfEqualCells) {
     auto sheet = scene->root()->addChild(group(1000, 500, 216, 242, {.contactSheet = true}));
-    std::vector<std::shared_ptr<RectNode>> items;
+    std::vector<std::shared_ptr<ShapeNode>> items;
     for (int i = 0; i < 4; ++i) items.push_back(sheet->addChild(rect(10, 10)));
     auto edge = sheet->addChild(std::make_shared<Edge>(items[0], items[1]));
     edge->x = 3;
@@ -56,7 +56,7 @@ TEST_F(SceneLayoutTest, ContactSheetFillsAGridOfEqualCells) {
 TEST_F(SceneLayoutTest, ContactSheetColumnsFollowTheSheetShape) {
     // Inner size 300 by 100: three items side by side in one row.
     auto sheet = scene->root()->addChild(group(0, 0, 316, 142, {.contactSheet = true}));
-    std::vector<std::shared_ptr<RectNode>> items;
+    std::vector<std::shared_ptr<ShapeNode>> items;
     for (int i = 0; i < 3; ++i) items.push_back(sheet->addChild(rect(10, 10)));
     layout::layoutContactSheets(scene->all());
     const double cell = (300 - 2 * 8) / 3.0;
@@ -80,7 +80,7 @@ TEST_F(SceneLayoutTest, SheetsWithoutRoomForCellsStayAsTheyWere) {
     };
     for (const Case& c : cases) {
         auto sheet = scene->root()->addChild(group(0, 0, c.width, c.height, {.contactSheet = true}));
-        std::vector<std::shared_ptr<RectNode>> items;
+        std::vector<std::shared_ptr<ShapeNode>> items;
         for (int i = 0; i < c.items; ++i) items.push_back(sheet->addChild(rect(7, 9)));
         layout::layoutContactSheets({sheet});
         for (const auto& item : items) EXPECT_EQ(cellOf(*item), (Rect{0, 0, 7, 9})) << c.what;
@@ -119,7 +119,7 @@ TEST_F(SceneLayoutTest, RowFlowWithPresetHasNoTitleStrip) {
 TEST_F(SceneLayoutTest, FlowWithNonFinitePositionsStillOrdersItsItems) {
     auto flow = scene->root()->addChild(group(0, 0, 100, 100, {.layout = "column"}));
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<std::shared_ptr<RectNode>> items;
+    std::vector<std::shared_ptr<ShapeNode>> items;
     for (double y : {nan, 5.0, nan, 1.0}) {
         items.push_back(flow->addChild(rect(10, 10)));
         items.back()->y = y;

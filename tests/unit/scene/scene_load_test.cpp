@@ -87,19 +87,12 @@ TEST_F(SceneLoadTest, BuildsTheTreeThenTheEdgesInDocumentOrder) {
 
 TEST_F(SceneLoadTest, KindsFollowTheRecordType) {
     const std::vector<std::pair<std::string, std::type_index>> cases = {
-        {R"("group")", typeid(sc::GroupNode)},       {R"("typed")", typeid(sc::TypedNode)},
-        {R"("link")", typeid(sc::LinkNode)},         {R"("mirror")", typeid(sc::MirrorNode)},
-        {R"("rect")", typeid(sc::RectNode)},         {R"("oval")", typeid(sc::OvalNode)},
-        {R"("parallelogram")", typeid(sc::ParallelogramNode)}, {R"("rhombus")", typeid(sc::RhombusNode)},
-        {R"("comment")", typeid(sc::CommentNode)},   {R"("cylinder")", typeid(sc::CylinderNode)},
-        {R"("hexagon")", typeid(sc::HexagonNode)},   {R"("document")", typeid(sc::DocumentNode)},
-        {R"("arrow-shape")", typeid(sc::ArrowNode)}, {R"("star")", typeid(sc::StarNode)},
-        {R"("callout")", typeid(sc::CalloutNode)},   {R"("brace")", typeid(sc::BraceNode)},
-        {R"("triangle")", typeid(sc::TriangleNode)}, {R"("capsule")", typeid(sc::CapsuleNode)},
-        {R"("multidoc")", typeid(sc::MultiDocNode)}, {R"("manual-input")", typeid(sc::ManualInputNode)},
-        {R"("glyph")", typeid(sc::GlyphNode)},       {R"("draw")", typeid(sc::DrawNode)},
-        {R"("svg")", typeid(sc::SvgNode)},           {R"("Oval")", typeid(sc::RectNode)},
-        {R"("arrow")", typeid(sc::RectNode)},        {"null", typeid(sc::RectNode)},
+        {R"("group")", typeid(sc::GroupNode)},   {R"("typed")", typeid(sc::TypedNode)},
+        {R"("link")", typeid(sc::LinkNode)},     {R"("mirror")", typeid(sc::MirrorNode)},
+        {R"("rect")", typeid(sc::ShapeNode)},    {R"("oval")", typeid(sc::ShapeNode)},
+        {R"("glyph")", typeid(sc::GlyphNode)},   {R"("draw")", typeid(sc::DrawNode)},
+        {R"("svg")", typeid(sc::SvgNode)},       {R"("Oval")", typeid(sc::ShapeNode)},
+        {R"("arrow")", typeid(sc::ShapeNode)},   {"null", typeid(sc::ShapeNode)},
     };
     for (const auto& [type, expected] : cases) {
         load(R"({"tree": [{"id": "x", "type": )" + type + "}]}");
@@ -115,7 +108,7 @@ TEST_F(SceneLoadTest, AbsentKeysTakeTheirDefaults) {
         {"id": "l", "type": "link"}, {"id": "m", "type": "mirror"}, {"id": "gl", "type": "glyph"},
         {"id": "s", "type": "svg"}, {"id": "d", "type": "draw"}, {"type": "rect"}],
         "edges": [{"start": "global::r", "end": "global::g"}]})");
-    const auto rect = node<sc::RectNode>("global::r");
+    const auto rect = node<sc::ShapeNode>("global::r");
     EXPECT_EQ(rect->name, std::nullopt);
     EXPECT_EQ(rect->x, 0);
     EXPECT_EQ(rect->height, 0);
@@ -169,7 +162,7 @@ TEST_F(SceneLoadTest, AbsentKeysTakeTheirDefaults) {
     EXPECT_EQ(edge->startField, std::nullopt);
     EXPECT_EQ(edge->startAnchor, "auto");
     EXPECT_EQ(edge->endAnchor, "auto");
-    EXPECT_EQ(edge->kind, "bezier");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::bezier);
     EXPECT_EQ(edge->dash, "solid");
     EXPECT_TRUE(edge->arrow);
     EXPECT_FALSE(edge->hasColor);
@@ -241,7 +234,7 @@ TEST_F(SceneLoadTest, PresentKeysAreReadIntoTheirFields) {
     EXPECT_EQ(edge->endField, "b");
     EXPECT_EQ(edge->startAnchor, "top");
     EXPECT_EQ(edge->endAnchor, "bottom-left");
-    EXPECT_EQ(edge->kind, "orthogonal");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::orthogonal);
     EXPECT_EQ(edge->role, "reference");
     EXPECT_FALSE(edge->arrow);
     EXPECT_TRUE(edge->arrowStart);
@@ -384,7 +377,7 @@ TEST_F(SceneLoadTest, ReloadTakesTheNewStateAndDropsWhatIsGone) {
     EXPECT_TRUE(card->children().empty());
     EXPECT_TRUE(card->rows.empty());
     EXPECT_EQ(node("w::e1"), edge);
-    EXPECT_EQ(edge->kind, "line");
+    EXPECT_EQ(edge->kind, sc::EdgeKind::line);
     EXPECT_EQ(edge->start, node("w::mirror"));
     EXPECT_EQ(edge->routeCacheKey(), std::nullopt);
     EXPECT_TRUE(scene->layers.empty());
@@ -401,6 +394,17 @@ TEST_F(SceneLoadTest, AClassChangeUnderTheSameKeyBuildsANewNode) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(node<sc::Edge>("w::e1")->start, now);
     EXPECT_TRUE(oldCard.expired());
+}
+
+TEST_F(SceneLoadTest, AShapeKindChangeUnderTheSameKeyBuildsANewNode) {
+    load(R"({"tree": [{"id": "s", "type": "oval"}, {"id": "same", "type": "star"}]})");
+    const std::weak_ptr<sc::Node> oldShape = node("global::s");
+    const std::shared_ptr<sc::Node> kept = node("global::same");
+    load(R"({"tree": [{"id": "s", "type": "rect"}, {"id": "same", "type": "star", "x": 3}]})");
+    EXPECT_EQ(node<sc::ShapeNode>("global::s")->kind(), sc::ShapeKind::rect);
+    EXPECT_TRUE(oldShape.expired());
+    EXPECT_EQ(node("global::same"), kept);
+    EXPECT_EQ(kept->x, 3);
 }
 
 TEST_F(SceneLoadTest, EdgesToUnknownKeysAndToEdgesAreSkipped) {

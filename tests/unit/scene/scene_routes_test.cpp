@@ -27,8 +27,8 @@ TEST_F(SceneRoutesTest, ALayoutAfterAMoveRoutesOnlyTheEdgesItChanged) {
     auto c = box("c", 20000, 0);
     auto d = box("d", 20400, 0);
     box("betweenCD", 20200, 0, 40, 40);
-    const std::vector<std::shared_ptr<Edge>> near = {edge("ab", a, b, {.kind = "orthogonal"}), edge("ab2", a, b)};
-    const std::vector<std::shared_ptr<Edge>> far = {edge("cd", c, d, {.kind = "orthogonal"}), edge("cd2", c, d)};
+    const std::vector<std::shared_ptr<Edge>> near = {edge("ab", a, b, {.kind = EdgeKind::orthogonal}), edge("ab2", a, b)};
+    const std::vector<std::shared_ptr<Edge>> far = {edge("cd", c, d, {.kind = EdgeKind::orthogonal}), edge("cd2", c, d)};
     scene->layout();
     const auto lists = [](const std::vector<std::shared_ptr<Edge>>& edges) {
         std::vector<const Point*> points;

@@ -16,8 +16,8 @@ std::shared_ptr<sc::GroupNode> group(const std::string& id, double x, double y) 
     return std::make_shared<sc::GroupNode>(sc::NodeInit{.id = id, .x = x, .y = y});
 }
 
-std::shared_ptr<sc::RectNode> rect(const std::string& id, double x = 0, double y = 0) {
-    return std::make_shared<sc::RectNode>(sc::NodeInit{.id = id, .x = x, .y = y});
+std::shared_ptr<sc::ShapeNode> rect(const std::string& id, double x = 0, double y = 0) {
+    return std::make_shared<sc::ShapeNode>(sc::NodeInit{.id = id, .x = x, .y = y});
 }
 
 std::vector<std::string> keysOf(const std::vector<std::shared_ptr<sc::Node>>& nodes) {
@@ -56,7 +56,7 @@ protected:
 
     std::shared_ptr<sc::Scene> scene = sc::Scene::create();
     std::shared_ptr<sc::GroupNode> g, g1, g2;
-    std::shared_ptr<sc::RectNode> a, b, b2, c;
+    std::shared_ptr<sc::ShapeNode> a, b, b2, c;
 };
 
 }  // namespace

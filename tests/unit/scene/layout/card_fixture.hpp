@@ -42,8 +42,8 @@ protected:
         return parent->addChild(std::move(child));
     }
 
-    std::shared_ptr<RectNode> rect(double width, double height) {
-        return std::make_shared<RectNode>(NodeInit{.width = width, .height = height});
+    std::shared_ptr<ShapeNode> rect(double width, double height) {
+        return std::make_shared<ShapeNode>(NodeInit{.width = width, .height = height});
     }
 
     std::shared_ptr<types::TypeRegistry> registry = std::make_shared<types::TypeRegistry>();

@@ -95,7 +95,7 @@ TEST_F(CardPortsTest, FieldPortsSitAtTheMiddleOfTheirRow) {
 TEST_F(CardPortsTest, SidePortsSitAtTheHeaderUnlessTheCardDrawsContent) {
     auto content = placed("shown", "{}", 100);
     auto plain = placed("none", "{}", 100);
-    auto shape = scene->root()->addChild(std::make_shared<RectNode>(NodeInit{.y = 10, .height = 40}));
+    auto shape = scene->root()->addChild(std::make_shared<ShapeNode>(NodeInit{.y = 10, .height = 40}));
     EXPECT_TRUE(layout::drawsContent(*content));
     EXPECT_EQ(layout::nodePortMidY(*content), 100);
     EXPECT_EQ(layout::nodePortMidY(*plain), 64);

@@ -16,10 +16,10 @@ namespace quorvel::scene::testing {
 class EdgeFixture : public CardFixture {
 protected:
     // A box in the root, its world rectangle as given.
-    std::shared_ptr<RectNode> box(const std::string& id, double x, double y, double width = 100,
+    std::shared_ptr<ShapeNode> box(const std::string& id, double x, double y, double width = 100,
                                   double height = 50) {
         return scene->root()->addChild(
-            std::make_shared<RectNode>(NodeInit{.id = id, .x = x, .y = y, .width = width, .height = height}));
+            std::make_shared<ShapeNode>(NodeInit{.id = id, .x = x, .y = y, .width = width, .height = height}));
     }
 
     // A laid-out card in the root at (x, y), then given the width and height

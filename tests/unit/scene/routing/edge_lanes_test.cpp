@@ -2,6 +2,7 @@
 
 #include "quorvel_core/scene/routing/edge_lanes.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/scene/routing/shared_route_segments.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 namespace ld = routing::detail;
 
-const EdgeFields kFan{.kind = "orthogonal", .laneMode = "fan"};
+const EdgeFields kFan{.kind = EdgeKind::orthogonal, .laneMode = "fan"};
 
 class EdgeLanesTest : public EdgeFixture {};
 
@@ -26,7 +27,9 @@ struct Lane {
     friend bool operator==(const Lane&, const Lane&) = default;
 };
 
-Lane laneOf(const Edge& edge) { return {edge.routeLaneOffset, edge.routeLaneAxis}; }
+Lane laneOf(const Edge& edge) {
+    return {edge.routeLaneOffset, std::string(routing::laneAxisSig(edge.routeLaneAxis))};
+}
 
 void PrintTo(const Lane& lane, std::ostream* out) { *out << lane.offset << " " << lane.axis; }
 
@@ -52,9 +55,9 @@ TEST_F(EdgeLanesTest, EdgesThatTakeNoLane) {
         bool selfLoop;
     };
     const std::vector<Case> cases = {
-        {"laneMode auto", {.kind = "orthogonal"}, false, false},
-        {"laneMode merge", {.kind = "orthogonal", .laneMode = "merge"}, false, false},
-        {"waypoints", {.kind = "orthogonal", .waypoints = {{200, 200}}, .laneMode = "fan"}, false, false},
+        {"laneMode auto", {.kind = EdgeKind::orthogonal}, false, false},
+        {"laneMode merge", {.kind = EdgeKind::orthogonal, .laneMode = "merge"}, false, false},
+        {"waypoints", {.kind = EdgeKind::orthogonal, .waypoints = {{200, 200}}, .laneMode = "fan"}, false, false},
         {"hidden", kFan, true, false},
         {"self loop", kFan, false, true},
         {"bezier", {.laneMode = "fan"}, false, false},
@@ -67,7 +70,7 @@ TEST_F(EdgeLanesTest, EdgesThatTakeNoLane) {
         auto other = edge("other", a, c.selfLoop ? a : b, c.fields);
         other->visible = !c.hidden;
         other->routeLaneOffset = 99;
-        other->routeLaneAxis = "x";
+        other->routeLaneAxis = geometry::Axis::x;
         scene->layout();
         EXPECT_EQ(laneOf(*other), (Lane{0, "auto"})) << c.what;
         EXPECT_EQ(laneOf(*fan), (Lane{0, "auto"})) << c.what;
@@ -90,7 +93,7 @@ TEST_F(EdgeLanesTest, EdgesSharingARunSpreadAcrossItOverTheirEndpointPlans) {
 }
 
 TEST(SharedRouteSegments, PiecesOnOneLineFormGroupsWhenTheyOverlapBy24) {
-    auto a = std::make_shared<RectNode>(NodeInit{.id = "a"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.id = "a"});
     const auto e = [&](const std::string& id) { return std::make_shared<Edge>(a, a, NodeInit{.id = id}); };
     const auto e1 = e("e1");
     const auto e2 = e("e2");
@@ -132,7 +135,7 @@ TEST(SharedRouteSegments, PiecesOnOneLineFormGroupsWhenTheyOverlapBy24) {
 }
 
 TEST(EdgeLaneGroups, OffsetsByKeyAndPriority) {
-    auto a = std::make_shared<RectNode>(NodeInit{.id = "a"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.id = "a"});
     std::vector<std::shared_ptr<Edge>> edges;
     std::vector<const Edge*> group;
     for (int i = 8; i >= 0; --i) {
@@ -141,35 +144,35 @@ TEST(EdgeLaneGroups, OffsetsByKeyAndPriority) {
     }
     group.push_back(group.front());  // repeats count once
     ld::LanePlans plans;
-    ld::applyEdgeLaneGroup(group, "x", 50, plans);
+    ld::applyEdgeLaneGroup(group, geometry::Axis::x, 50, plans);
     // e0 to e8 by key: from -40 and -30 up to 40, held at 36.
     const std::vector<double> offsets = {-36, -30, -20, -10, 0, 10, 20, 30, 36};
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const ld::EdgeLanePlan& plan = plans.at(edges[8 - i].get());
         EXPECT_EQ(plan.offset, offsets[i]) << i;
-        EXPECT_EQ(plan.axis, "x");
+        EXPECT_EQ(plan.axis, geometry::Axis::x);
     }
 
     const std::vector<const Edge*> pair = {group[0], group[1]};  // e8 and e7
-    ld::applyEdgeLaneGroup(pair, "y", 50, plans);  // equal priority: kept
-    EXPECT_EQ(plans.at(group[0]).axis, "x");
-    ld::applyEdgeLaneGroup(pair, "y", 51, plans);
+    ld::applyEdgeLaneGroup(pair, geometry::Axis::y, 50, plans);  // equal priority: kept
+    EXPECT_EQ(plans.at(group[0]).axis, geometry::Axis::x);
+    ld::applyEdgeLaneGroup(pair, geometry::Axis::y, 51, plans);
     EXPECT_EQ(plans.at(group[0]).offset, 5);
     EXPECT_EQ(plans.at(group[1]).offset, -5);
-    EXPECT_EQ(plans.at(group[1]).axis, "y");
-    ld::applyEdgeLaneGroup(std::vector<const Edge*>{group[2]}, "y", 99, plans);  // one edge: nothing
-    EXPECT_EQ(plans.at(group[2]).axis, "x");
+    EXPECT_EQ(plans.at(group[1]).axis, geometry::Axis::y);
+    ld::applyEdgeLaneGroup(std::vector<const Edge*>{group[2]}, geometry::Axis::y, 99, plans);  // one edge: nothing
+    EXPECT_EQ(plans.at(group[2]).axis, geometry::Axis::x);
 }
 
 TEST(EdgeLaneGroups, KeysOfTheEnds) {
-    auto a = std::make_shared<RectNode>(NodeInit{.namespaceName = "ns", .id = "a"});
-    auto b = std::make_shared<RectNode>(NodeInit{.id = "b"});
+    auto a = std::make_shared<ShapeNode>(NodeInit{.namespaceName = "ns", .id = "a"});
+    auto b = std::make_shared<ShapeNode>(NodeInit{.id = "b"});
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::string("v"), "left"), "ns::a:field:v");
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::string(""), "left"), "ns::a:anchor:left");
     EXPECT_EQ(ld::edgeEndpointLaneKey(*a, std::nullopt, "auto"), "ns::a:anchor:auto");
 
-    const Edge there(a, b, {}, {.endField = "f", .kind = "orthogonal"});
-    const Edge back(b, a, {}, {.startField = "f", .kind = "orthogonal"});
+    const Edge there(a, b, {}, {.endField = "f", .kind = EdgeKind::orthogonal});
+    const Edge back(b, a, {}, {.startField = "f", .kind = EdgeKind::orthogonal});
     EXPECT_EQ(ld::edgeLaneGroupKey(there), "orthogonal|global::b:field:f|ns::a:anchor:auto");
     EXPECT_EQ(ld::edgeLaneGroupKey(back), ld::edgeLaneGroupKey(there));
 }

@@ -25,21 +25,21 @@ protected:
     void SetUp() override {
         a = box("a", 0, 0);
         b = box("b", 300, 0);
-        link = edge("link", a, b, {.kind = "orthogonal"});
+        link = edge("link", a, b, {.kind = EdgeKind::orthogonal});
     }
 
     static Rect inflated(const Node& node) { return routing::inflateRect(node.bounds()); }
 
-    std::shared_ptr<RectNode> a;
-    std::shared_ptr<RectNode> b;
+    std::shared_ptr<ShapeNode> a;
+    std::shared_ptr<ShapeNode> b;
     std::shared_ptr<Edge> link;
 };
 
 }  // namespace
 
 TEST_F(EdgeObstaclesTest, EdgesThatAreNotOrthogonalHaveNone) {
-    link->kind = "bezier";
-    auto curve = edge("curve", a, b, {.kind = "line"});
+    link->kind = EdgeKind::bezier;
+    auto curve = edge("curve", a, b, {.kind = EdgeKind::line});
     box("between", 150, 0);
     for (Edge* e : {link.get(), curve.get()}) {
         e->routeObstacles = {{1, 2, 3, 4}};
@@ -53,10 +53,10 @@ TEST_F(EdgeObstaclesTest, EdgesThatAreNotOrthogonalHaveNone) {
 }
 
 TEST_F(EdgeObstaclesTest, WhatCountsAsAnObstacle) {
-    auto holder = scene->root()->addChild(std::make_shared<RectNode>(NodeInit{.id = "holder", .x = -50, .y = -50,
+    auto holder = scene->root()->addChild(std::make_shared<ShapeNode>(NodeInit{.id = "holder", .x = -50, .y = -50,
                                                                               .width = 600, .height = 200}));
     holder->addChild(a);  // a's world position is now (-50, -50)
-    a->addChild(std::make_shared<RectNode>(NodeInit{.id = "insideA", .x = 5, .y = 5, .width = 10, .height = 10}));
+    a->addChild(std::make_shared<ShapeNode>(NodeInit{.id = "insideA", .x = 5, .y = 5, .width = 10, .height = 10}));
     auto hidden = box("hidden", 150, 200);
     hidden->visible = false;
     scene->root()->addChild(std::make_shared<GroupNode>(NodeInit{.x = 150, .y = 300, .width = 50, .height = 50}));

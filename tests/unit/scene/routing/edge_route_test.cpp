@@ -4,6 +4,7 @@
 #include "quorvel_core/scene/model/group_node.hpp"
 #include "quorvel_core/scene/routing/curves.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
+#include "quorvel_core/scene/routing/lane_offset.hpp"
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
 #include "quorvel_core/scene/routing/route_keys.hpp"
 
@@ -35,8 +36,8 @@ protected:
         to = box("to", endPort.x, endPort.y - 25);
     }
 
-    std::shared_ptr<RectNode> from;
-    std::shared_ptr<RectNode> to;
+    std::shared_ptr<ShapeNode> from;
+    std::shared_ptr<ShapeNode> to;
 };
 
 }  // namespace
@@ -51,12 +52,12 @@ TEST_F(EdgeRouteTest, ShapesByKind) {
     const std::vector<Case> cases = {
         {"bezier straight ahead", {}, {300, 0}, qr::sampleCubic({0, 0}, {40, 0}, {260, 0}, {300, 0}, 20)},
         {"bezier to a lower end", {}, {300, 200}, qr::sampleCubic({0, 0}, {100, 0}, {200, 200}, {300, 200}, 20)},
-        {"an unknown kind is drawn as bezier", {.kind = "wiggly"}, {300, 0},
+        {"an unknown kind is drawn as bezier", {.kind = EdgeKind::other, .otherKind = "wiggly"}, {300, 0},
          qr::sampleCubic({0, 0}, {40, 0}, {260, 0}, {300, 0}, 20)},
-        {"line", {.kind = "line"}, {300, 200}, {{0, 0}, {300, 200}}},
-        {"orthogonal, facing", {.kind = "orthogonal"}, {200, 0}, {{0, 0}, {200, 0}}},
-        {"waypoints of a line", {.kind = "line", .waypoints = {{150, 80}}}, {300, 0}, {{0, 0}, {150, 80}, {300, 0}}},
-        {"waypoints of an orthogonal edge take no shaping", {.kind = "orthogonal", .waypoints = {{150, 80}}},
+        {"line", {.kind = EdgeKind::line}, {300, 200}, {{0, 0}, {300, 200}}},
+        {"orthogonal, facing", {.kind = EdgeKind::orthogonal}, {200, 0}, {{0, 0}, {200, 0}}},
+        {"waypoints of a line", {.kind = EdgeKind::line, .waypoints = {{150, 80}}}, {300, 0}, {{0, 0}, {150, 80}, {300, 0}}},
+        {"waypoints of an orthogonal edge take no shaping", {.kind = EdgeKind::orthogonal, .waypoints = {{150, 80}}},
          {300, 0}, {{0, 0}, {150, 80}, {300, 0}}},
         {"waypoints of a bezier edge make a spline", {.waypoints = {{150, 80}}}, {300, 0},
          qr::catmullRom(Route{{0, 0}, {150, 80}, {300, 0}}, 14, Point{1, 0}, Point{-1, 0})},
@@ -81,13 +82,13 @@ TEST_F(EdgeRouteTest, AnOrthogonalRouteKeepsTwoPointsWhereEverythingMeets) {
     // the same, and cleaning would leave one.
     const auto here = box("here", 1e20, 1e20, 0, 0);
     const auto there = box("there", 1e20, 1e20, 0, 0);
-    EXPECT_EQ(qr::computeEdgePoints(*edge("e", here, there, {.kind = "orthogonal"})),
+    EXPECT_EQ(qr::computeEdgePoints(*edge("e", here, there, {.kind = EdgeKind::orthogonal})),
               (Route{{1e20, 1e20}, {1e20, 1e20}}));
 }
 
 TEST_F(EdgeRouteTest, SelfLoops) {
     const auto node = box("n", 0, 0, 100, 100);
-    const Route loop = qr::computeEdgePoints(*edge("loop", node, node, {.kind = "orthogonal", .role = "exec"}));
+    const Route loop = qr::computeEdgePoints(*edge("loop", node, node, {.kind = EdgeKind::orthogonal, .role = "exec"}));
     EXPECT_EQ(loop, qr::selfLoopCurve({0, 0, 100, 100}));
     EXPECT_EQ(loop.front(), (Point{100, 35}));
     EXPECT_EQ(loop.back(), (Point{100, 65}));
@@ -95,17 +96,17 @@ TEST_F(EdgeRouteTest, SelfLoops) {
     const std::vector<Point> waypoints{{200, 50}};
     const Route spline = qr::computeEdgePoints(*edge("spline", node, node, {.waypoints = waypoints}));
     EXPECT_EQ(spline, qr::catmullRom(Route{{100, 35}, {200, 50}, {100, 65}}, 14));
-    const Route polyline = qr::computeEdgePoints(*edge("poly", node, node, {.kind = "line", .waypoints = waypoints}));
+    const Route polyline = qr::computeEdgePoints(*edge("poly", node, node, {.kind = EdgeKind::line, .waypoints = waypoints}));
     EXPECT_EQ(polyline, (Route{{100, 35}, {200, 50}, {100, 65}}));
 }
 
 TEST_F(EdgeRouteTest, OrthogonalRoutesTakeTheirLane) {
     from = box("from", -100, -25);
     to = box("to", 150, 100);
-    const auto corner = edge("corner", from, to, {.endAnchor = "top", .kind = "orthogonal"});
+    const auto corner = edge("corner", from, to, {.endAnchor = "top", .kind = EdgeKind::orthogonal});
     EXPECT_EQ(qr::computeEdgePoints(*corner), (Route{{0, 0}, {200, 0}, {200, 100}}));
 
-    const auto straight = edge("straight", from, box("ahead", 200, -25), {.kind = "orthogonal"});
+    const auto straight = edge("straight", from, box("ahead", 200, -25), {.kind = EdgeKind::orthogonal});
     straight->routeLaneOffset = 10;
     EXPECT_EQ(qr::computeEdgePoints(*straight), (Route{{0, 0}, {24, 0}, {24, 10}, {176, 10}, {176, 0}, {200, 0}}));
     straight->routeLaneOffset = -5;
@@ -113,19 +114,19 @@ TEST_F(EdgeRouteTest, OrthogonalRoutesTakeTheirLane) {
 
     // The axis counts from four points on: a Z with a vertical middle run.
     const auto below = box("below", 200, 275);
-    const auto zed = edge("zed", from, below, {.kind = "orthogonal"});
+    const auto zed = edge("zed", from, below, {.kind = EdgeKind::orthogonal});
     const Route plain = qr::computeEdgePoints(*zed);
     ASSERT_EQ(plain.size(), 4u) << show(plain);
     zed->routeLaneOffset = 7;
-    zed->routeLaneAxis = "x";
-    EXPECT_EQ(qr::computeEdgePoints(*zed), qr::applyRouteLaneOffset(plain, 7, qr::LaneAxis::X));
-    zed->routeLaneAxis = "y";
-    EXPECT_EQ(qr::computeEdgePoints(*zed), qr::applyRouteLaneOffset(plain, 7, qr::LaneAxis::Y));
+    zed->routeLaneAxis = geometry::Axis::x;
+    EXPECT_EQ(qr::computeEdgePoints(*zed), qr::applyRouteLaneOffset(plain, 7, geometry::Axis::x));
+    zed->routeLaneAxis = geometry::Axis::y;
+    EXPECT_EQ(qr::computeEdgePoints(*zed), qr::applyRouteLaneOffset(plain, 7, geometry::Axis::y));
 }
 
 TEST_F(EdgeRouteTest, OrthogonalRoutesAvoidTheirObstacles) {
     facingBoxes({200, 0});
-    const auto link = edge("e", from, to, {.kind = "orthogonal"});
+    const auto link = edge("e", from, to, {.kind = EdgeKind::orthogonal});
     link->routeObstacles = {qr::inflateRect({90, -16, 20, 32})};
     link->obstacleKey = "one";
     const Route route = qr::computeEdgePoints(*link);
@@ -136,8 +137,9 @@ TEST_F(EdgeRouteTest, OrthogonalRoutesAvoidTheirObstacles) {
 
 TEST_F(EdgeRouteTest, TheCacheReturnsTheSameListUntilAnInputChanges) {
     facingBoxes({300, 0});
-    for (const char* kind : {"bezier", "orthogonal", "line"}) {
-        const auto link = edge(kind, from, to, {.kind = kind});
+    for (const EdgeKind kindOf : {EdgeKind::bezier, EdgeKind::orthogonal, EdgeKind::line}) {
+        const std::string kind(edgeKindText({.kind = kindOf}));
+        const auto link = edge(kind, from, to, {.kind = kindOf});
         const Route* first = &qr::computeEdgePoints(*link);
         const Point* firstPoints = first->data();
         EXPECT_EQ(&qr::computeEdgePoints(*link), first) << kind;
@@ -160,7 +162,7 @@ TEST_F(EdgeRouteTest, AnOrthogonalRouteFollowsItsCardsEvenWhenTheAnchorsStay) {
     // tell the two apart.
     const auto start = placedCard("start", "plain", 0, 0, 100, 50);
     const auto end = placedCard("end", "plain", -300, 200, 100, 50);
-    const auto link = edge("e", start, end, {.startAnchor = "right", .endAnchor = "right", .kind = "orthogonal"});
+    const auto link = edge("e", start, end, {.startAnchor = "right", .endAnchor = "right", .kind = EdgeKind::orthogonal});
     const Route shortCard = qr::computeEdgePoints(*link);
     start->height = 300;
     const Route tallCard = qr::computeEdgePoints(*link);
@@ -181,7 +183,7 @@ TEST_F(EdgeRouteTest, BoundsAddAMarginAroundTheRoute) {
     for (const Case& c : cases) {
         scene->root()->clearChildren();
         facingBoxes({100, 50});
-        const auto link = edge("e", from, to, {.endAnchor = "left", .kind = "line", .strokeWidth = c.strokeWidth});
+        const auto link = edge("e", from, to, {.endAnchor = "left", .kind = EdgeKind::line, .strokeWidth = c.strokeWidth});
         EXPECT_EQ(link->bounds(), c.bounds) << c.strokeWidth;
     }
 }
@@ -195,7 +197,7 @@ TEST(RouteKeys, SignatureTexts) {
     EXPECT_EQ(qr::rectRouteKey({1, 2.0004, 3, 40.5}), "1.0,2.0,3.0,40.5");
 
     const auto group = std::make_shared<GroupNode>(NodeInit{.x = 100, .y = 50});
-    const auto node = group->addChild(std::make_shared<RectNode>(NodeInit{.x = 10, .y = 5, .width = 30, .height = 20}));
+    const auto node = group->addChild(std::make_shared<ShapeNode>(NodeInit{.x = 10, .y = 5, .width = 30, .height = 20}));
     EXPECT_EQ(qr::nodeSig(*node), "110.0,55.0,30.0,20.0");
 
     EXPECT_EQ(qr::inflateRect({10, 20, 30, 40}), (Rect{-4, 6, 58, 68}));

@@ -13,6 +13,7 @@ namespace qr = quorvel::scene::routing;
 namespace qd = quorvel::scene::routing::detail;
 using qr::Route;
 using qr::testing::show;
+using quorvel::geometry::Axis;
 using quorvel::geometry::Point;
 using quorvel::geometry::Rect;
 
@@ -137,10 +138,10 @@ TEST(GraphRoute, KeepsTheStubsWhenTheyAreClear) {
 TEST(GraphRoute, ConnectsLineNeighboursWhereTheJoinIsClear) {
     std::vector<qd::GraphNode> nodes{{{0, 0}, {}}, {{100, 0}, {}}, {{200, 0}, {}}};
     const std::vector<std::size_t> line{0, 1, 2};
-    qd::connectGraphLine(line, nodes, std::vector<Rect>{{120, -10, 40, 20}}, qd::kRowJoin);
+    qd::connectGraphLine(line, nodes, std::vector<Rect>{{120, -10, 40, 20}}, Axis::x);
     ASSERT_EQ(nodes[0].edges.size(), 1u);
     EXPECT_EQ(nodes[0].edges[0].to, 1u);
-    EXPECT_EQ(nodes[0].edges[0].direction, qd::kRowJoin);
+    EXPECT_EQ(nodes[0].edges[0].axis, Axis::x);
     EXPECT_DOUBLE_EQ(nodes[0].edges[0].weight, 100);
     ASSERT_EQ(nodes[1].edges.size(), 1u);
     EXPECT_EQ(nodes[1].edges[0].to, 0u);
@@ -151,14 +152,14 @@ TEST(GraphRoute, EqualCostsEndOnTheRowArrival) {
     // Around a square both ways cost 200 + one turn; arriving along a row is
     // the lower search state, so the route comes in horizontally.
     std::vector<qd::GraphNode> nodes{{{0, 0}, {}}, {{100, 0}, {}}, {{0, 100}, {}}, {{100, 100}, {}}};
-    const auto join = [&](std::size_t a, std::size_t b, int direction) {
-        nodes[a].edges.push_back({b, direction, 100});
-        nodes[b].edges.push_back({a, direction, 100});
+    const auto join = [&](std::size_t a, std::size_t b, Axis axis) {
+        nodes[a].edges.push_back({b, axis, 100});
+        nodes[b].edges.push_back({a, axis, 100});
     };
-    join(0, 1, qd::kRowJoin);
-    join(0, 2, qd::kColumnJoin);
-    join(1, 3, qd::kColumnJoin);
-    join(2, 3, qd::kRowJoin);
+    join(0, 1, Axis::x);
+    join(0, 2, Axis::y);
+    join(1, 3, Axis::y);
+    join(2, 3, Axis::x);
     EXPECT_EQ(qd::shortestGraphRoute(nodes, 0, 3), (Route{{0, 0}, {0, 100}, {100, 100}}));
     EXPECT_EQ(qd::shortestGraphRoute(nodes, 0, 0), (Route{{0, 0}}));
 

@@ -155,9 +155,9 @@ TEST(OrthogonalRoute, DetourLaneAndAxis) {
     EXPECT_DOUBLE_EQ(qd::detourLane(7.5, -20, 30, -15, 35), -36);  // 43.5 from each: the low lane
     EXPECT_DOUBLE_EQ(qd::detourLane(8, -20, 30, -15, 35), 51);
     EXPECT_DOUBLE_EQ(qd::detourLane(-100, 0, 10, 50, 60), -16);
-    EXPECT_EQ(qd::dominantAxis({0.7071, 0.7071}), qd::Axis::X);
-    EXPECT_EQ(qd::dominantAxis({0.1, -0.9}), qd::Axis::Y);
-    EXPECT_EQ(qd::dominantAxis({0, 0}), qd::Axis::X);
+    EXPECT_EQ(qd::dominantAxis({0.7071, 0.7071}), quorvel::geometry::Axis::x);
+    EXPECT_EQ(qd::dominantAxis({0.1, -0.9}), quorvel::geometry::Axis::y);
+    EXPECT_EQ(qd::dominantAxis({0, 0}), quorvel::geometry::Axis::x);
 }
 
 TEST(OrthogonalRoute, FirstClearSkipsOwnHitsAndBlockedRoutes) {

@@ -1,3 +1,4 @@
+#include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(CoordSig, EqualSnappedValuesReadEqual) {
     EXPECT_EQ(qr::coordSig(-std::numeric_limits<double>::infinity()), "-inf");
 }
 
-TEST(PointKey, JoinsTheSnappedCoordinates) {
-    EXPECT_EQ(qr::pointKey({1.5, -0.0002}), "1.5,0.0");
-    EXPECT_EQ(qr::pointKey({3.0001, 4}), qr::pointKey({2.9999, 4.0004}));
+TEST(PointSig, JoinsTheSnappedCoordinates) {
+    EXPECT_EQ(qr::pointSig({1.5, -0.0002}), "1.5,0.0");
+    EXPECT_EQ(qr::pointSig({3.0001, 4}), qr::pointSig({2.9999, 4.0004}));
 }

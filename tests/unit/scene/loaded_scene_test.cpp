@@ -1,0 +1,51 @@
+#include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/scene/model/loaded_scene.hpp"
+#include "quorvel_core/scene/model/typed_node.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sc = quorvel::scene;
+namespace bj = boost::json;
+
+namespace {
+
+bj::object objectOf(std::string_view text) { return quorvel::json::parseJson(text).as_object(); }
+
+// The cards resolve their types in the registry the object owns: the
+// bundle's type over the base type of the same id, the base type otherwise.
+TEST(LoadedScene, BundleTypesGoOverTheBaseTypes) {
+    bj::array base{objectOf(R"({"id": "note", "fields": [{"id": "base"}]})"),
+                   objectOf(R"({"id": "task", "fields": [{"id": "t"}]})")};
+    sc::LoadedScene loaded(objectOf(R"({"types": [{"id": "note", "fields": [{"id": "own"}]}],
+        "tree": [{"id": "n", "type": "typed", "typeId": "note"}, {"id": "t", "type": "typed", "typeId": "task"}]})"),
+                           std::move(base));
+    const auto card = [&](const char* key) {
+        return std::dynamic_pointer_cast<sc::TypedNode>(loaded.scene().findByKey(key));
+    };
+    ASSERT_TRUE(card("global::n") && card("global::t"));
+    EXPECT_EQ(&card("global::n")->nodeType()->raw(), &loaded.bundle().at("types").as_array()[0].as_object());
+    EXPECT_TRUE(card("global::n")->nodeType()->field("own"));
+    EXPECT_TRUE(card("global::t")->nodeType()->field("t"));
+}
+
+// A load that throws hands the caller's bundle back as it came.
+TEST(LoadedScene, AFailedLoadGivesTheBundleBack) {
+    const std::vector<std::string> failing = {
+        R"({"tree": 5, "keep": [1, 2]})",
+        R"({"types": [1], "tree": [{"id": "a"}]})",
+        R"({"tree": [{"id": "a", "type": "group", "children": [{"id": "b", "x": "far"}]}]})",
+        R"({"tree": [{"id": "a"}], "edges": [7]})",
+    };
+    for (const std::string& text : failing) {
+        bj::object bundle = objectOf(text);
+        const bj::object original = bundle;
+        EXPECT_ANY_THROW({ const sc::LoadedScene loaded(std::move(bundle), bj::array{}); }) << text;
+        EXPECT_EQ(bundle, original) << text;
+    }
+}
+
+}  // namespace
