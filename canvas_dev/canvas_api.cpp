@@ -1,7 +1,7 @@
 #include "canvas_dev/canvas_api.hpp"
 
 #include "canvas_dev/outline_files.hpp"
-#include "quorvel_core/bundle/bundle_patch.hpp"
+#include "canvas_dev/patch_status.hpp"
 #include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/text_form.hpp"
@@ -156,7 +156,7 @@ ApiResponse CanvasApi::patchWorkspace(const std::string& name, const std::string
         const bool found = store_.update(name, [&](bj::value& bundle) { bundle::applyPatch(bundle, *patch); });
         if (!found) return unknownWorkspace(name);
     } catch (const bundle::PatchRejected& e) {
-        return errorResponse(e.status(), e.what());
+        return errorResponse(patchStatus(e.reason()), e.what());
     }
     return jsonResponse(200, kOk);
 }

@@ -1,6 +1,8 @@
 #include "canvas_dev/import_scan.hpp"
 
 #include "quorvel_core/text/join.hpp"
+#include "quorvel_core/text/path_segments.hpp"
+#include "quorvel_core/text/split.hpp"
 #include "quorvel_core/text/trim.hpp"
 
 #include <algorithm>
@@ -80,15 +82,11 @@ std::string logicalLineAt(const std::vector<std::string_view>& lines, std::size_
 // The imported names of "a as b, (c, d)"; only plain identifiers count.
 std::vector<std::string> importedNames(std::string_view names) {
     std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start <= names.size()) {
-        const auto end = std::min(names.find(',', start), names.size());
-        std::string_view name = names.substr(start, end - start);
+    for (std::string_view name : text::split(names, ',')) {
         while (!name.empty() && (name.front() == '(' || isSpace(name.front()))) name.remove_prefix(1);
         const auto nameEnd = std::find_if_not(name.begin(), name.end(), isIdentifierChar);
         name = name.substr(0, static_cast<std::size_t>(nameEnd - name.begin()));
         if (!name.empty()) result.emplace_back(name);
-        start = end + 1;
     }
     return result;
 }
@@ -144,37 +142,18 @@ void scanScript(std::string_view text, ImportList& imports) {
     }
 }
 
-Segments split(std::string_view path) {
-    Segments segments;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        const auto segment = path.substr(start, end - start);
-        if (!segment.empty()) segments.emplace_back(segment);
-        start = end + 1;
-    }
-    return segments;
-}
-
 Segments folderOf(std::string_view path) {
-    Segments folder = split(path);
+    Segments folder = text::pathSegments(path);
     if (!folder.empty()) folder.pop_back();
     return folder;
 }
 
 // folder + relative, with "." and ".." applied; none when ".." would climb
-// above the root.
+// above the root, since the result names a file on disk.
 std::optional<std::string> within(Segments folder, std::string_view relative) {
-    for (const auto& segment : split(relative)) {
-        if (segment == ".") continue;
-        if (segment != "..") {
-            folder.push_back(segment);
-            continue;
-        }
-        if (folder.empty()) return std::nullopt;
-        folder.pop_back();
-    }
-    return text::joined(folder, "/");
+    const std::optional<Segments> path = text::appliedPath(std::move(folder), relative, text::AboveTop::Refuse);
+    if (!path) return std::nullopt;
+    return text::joined(*path, "/");
 }
 
 std::optional<std::string> firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const TreeFileTest& isTreeFile) {
@@ -265,7 +244,7 @@ std::optional<std::string> resolveImport(std::string_view spec, std::string_view
 
 std::string relativeImportPath(std::string_view fromPath, std::string_view target) {
     const Segments from = folderOf(fromPath);
-    const Segments to = split(target);
+    const Segments to = text::pathSegments(target);
     const auto [fromRest, toRest] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
     Segments relative(static_cast<std::size_t>(from.end() - fromRest), "..");
     relative.insert(relative.end(), toRest, to.end());

@@ -1,5 +1,7 @@
 #include "canvas_dev/mounts.hpp"
 
+#include "quorvel_core/text/split.hpp"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -15,13 +17,9 @@ std::vector<std::string> safeSegments(std::string_view path) {
     if (path.starts_with('/')) throw MountRefused("path " + std::string(path) + " is absolute");
     if (path.find('\0') != std::string_view::npos) throw MountRefused("path holds a NUL character");
     std::vector<std::string> segments;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, end - start);
+    for (const std::string_view segment : text::split(path, '/')) {
         if (segment == "..") throw MountRefused("path " + std::string(path) + " leads out of the mount");
         if (!segment.empty() && segment != ".") segments.emplace_back(segment);
-        start = end + 1;
     }
     return segments;
 }

@@ -1,5 +1,6 @@
 #include "canvas_dev/tag_outline.hpp"
 
+#include "quorvel_core/text/split.hpp"
 #include "quorvel_core/text/trim.hpp"
 
 #include <boost/json/array.hpp>
@@ -57,13 +58,8 @@ bool declaredWith(const bj::object& tag, std::string_view modifier) {
 }
 
 bool listHas(std::string_view commaList, std::string_view item) {
-    std::size_t start = 0;
-    while (start <= commaList.size()) {
-        const auto end = std::min(commaList.find(',', start), commaList.size());
-        if (commaList.substr(start, end - start) == item) return true;
-        start = end + 1;
-    }
-    return false;
+    const std::vector<std::string_view> items = text::split(commaList, ',');
+    return std::find(items.begin(), items.end(), item) != items.end();
 }
 
 bool isStatic(const bj::object& tag) {

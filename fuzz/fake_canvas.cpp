@@ -1,6 +1,6 @@
 #include "fake_canvas.hpp"
 
-#include "quorvel_core/bundle/bundle_patch.hpp"
+#include "canvas_dev/patch_status.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 
@@ -73,7 +73,7 @@ mcp::ApiResponse FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) 
     try {
         bundle::applyPatch(patched, *body);
     } catch (const bundle::PatchRejected& rejected) {
-        return refusal(rejected.status(), rejected.what());
+        return refusal(canvas_dev::patchStatus(rejected.reason()), rejected.what());
     }
     bundle = std::move(patched);
     return kDone;

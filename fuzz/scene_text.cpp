@@ -5,7 +5,7 @@
 
 #include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/bundle/record_walk.hpp"
-#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/scene_selection.hpp"
 #include "quorvel_core/bundle_text/secret_mask.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!value.is_object()) return 0;
     const bj::object& bundle = value.get_object();
     for (const bundle_text::SceneSelection& selection : kSelections)
-        FUZZ_CHECK(text::isValidUtf8(bundle_text::renderScene(bundle, selection)));
+        FUZZ_CHECK(text::isValidUtf8(bundle_text::selectedSceneText(bundle, selection)));
     for (const std::string& key : nodeKeys(bundle)) checkNodeShown(bundle, key);
     return 0;
 }

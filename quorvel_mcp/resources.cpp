@@ -2,7 +2,6 @@
 // single nodes addressed through the URI templates.
 #include "quorvel_mcp/mcp_server.hpp"
 
-#include "quorvel_core/bundle_text/value_text.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/api_paths.hpp"
@@ -43,8 +42,7 @@ boost::asio::awaitable<bj::array> McpServer::listResources(RevisionFeatures feat
         const bj::object* workspace = entry.if_object();
         if (!workspace) continue;
         const std::string name = json::textFormOf(*workspace, "name");
-        const bj::value* title = workspace->if_contains("title");
-        const std::string shown = bundle_text::isPresent(title) ? json::textForm(*title) : name;
+        const std::string shown = json::textFormOr(*workspace, "title", name);
         const std::string uri = workspaceUri(name);
 
         bj::object scene;

@@ -16,8 +16,8 @@ namespace {
 
 namespace bj = boost::json;
 
-[[noreturn]] void malformed(const std::string& message) { throw PatchRejected(400, message); }
-[[noreturn]] void conflict(const std::string& message) { throw PatchRejected(409, message); }
+[[noreturn]] void malformed(const std::string& message) { throw PatchRejected(PatchRejected::Reason::Malformed, message); }
+[[noreturn]] void conflict(const std::string& message) { throw PatchRejected(PatchRejected::Reason::Conflict, message); }
 
 // The list under `key`, created when absent or null.
 bj::array& listIn(bj::object& owner, std::string_view key, std::string_view what) {

@@ -6,16 +6,20 @@
 
 namespace quorvel::bundle {
 
-// Why a patch was not applied: 400 when the patch itself is malformed, 409
-// when it does not fit the stored bundle (a client then writes the whole
-// bundle instead).
+// Why a patch was not applied. Whoever applies the patch for a client answers
+// each reason in its own terms.
 class PatchRejected : public std::runtime_error {
 public:
-    PatchRejected(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-    int status() const { return status_; }
+    enum class Reason {
+        Malformed,  // the patch itself is not a patch object
+        Conflict,   // it does not fit the stored bundle: a client then writes the whole bundle instead
+    };
+
+    PatchRejected(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    Reason reason() const { return reason_; }
 
 private:
-    int status_;
+    Reason reason_;
 };
 
 // Applies one patch object to a bundle, holding exactly one of:

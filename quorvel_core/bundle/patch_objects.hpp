@@ -6,7 +6,7 @@
 
 namespace quorvel::bundle {
 
-// The patch objects the edit tools send, one change each.
+// Bundle patch objects (see applyPatch), one change each.
 
 // Inserts or replaces a node under `parentKey` ("" for the top level).
 boost::json::object upsertPatch(const std::string& parentKey, boost::json::object record);

@@ -1,8 +1,8 @@
 #include "quorvel_core/bundle_text/scene_text.hpp"
 
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/text/utf16_prefix.hpp"
+#include "quorvel_core/text/shortened.hpp"
 
 #include <algorithm>
 #include <array>
@@ -45,10 +45,9 @@ std::string kindOf(const bj::object& node) {
 // Lists and objects would not fit on one line; null says nothing.
 bool isShownValue(const bj::value& value) { return !value.is_null() && !value.is_array() && !value.is_object(); }
 
+// The ellipsis comes after the kept units, past the limit.
 void appendCutValue(std::string& out, std::string_view text) {
-    const std::string_view kept = text::utf16Prefix(text, kMaxValueUnits);
-    appendWithoutLineFeeds(out, kept);
-    if (kept.size() < text.size()) out += "…";
+    appendWithoutLineFeeds(out, text::shortened(text, kMaxValueUnits, kMaxValueUnits, "…"));
 }
 
 // A text value is read in place rather than copied: values can be long.
@@ -76,8 +75,8 @@ private:
 
 // A shape's own text leads, whole: it is what the shape says.
 void appendOwnText(ValueList& items, const bj::object& node) {
-    const bj::value* text = node.if_contains("text");
-    if (!isPresent(text)) return;
+    const bj::value* text = json::presentValue(node, "text");
+    if (!text) return;
     std::string& out = items.next();
     out += "text=";
     if (text->is_string()) appendWithoutLineFeeds(out, text->get_string());
@@ -142,11 +141,9 @@ void appendEdgeLine(std::string& out, const bj::object& edge) {
     out += json::textFormOf(edge, "start");
     out += " → ";
     out += json::textFormOf(edge, "end");
-    const bj::value* role = edge.if_contains("role");
-    if (isPresent(role)) out += " [" + json::textForm(*role) + "]";
-    const bj::value* endField = edge.if_contains("endField");
-    if (isPresent(endField)) out += " → " + json::textForm(*endField);
-    const std::string label = textFormOrEmpty(edge.if_contains("label"));
+    if (const bj::value* role = json::presentValue(edge, "role")) out += " [" + json::textForm(*role) + "]";
+    if (const bj::value* endField = json::presentValue(edge, "endField")) out += " → " + json::textForm(*endField);
+    const std::string label = json::textFormOr(edge, "label", "");
     if (!label.empty()) out += " «" + label + "»";
 }
 

@@ -1,6 +1,6 @@
 #include "quorvel_core/bundle_text/secret_mask.hpp"
 
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::bundle_text {
 namespace {
@@ -15,9 +15,8 @@ bool isSecretCard(const bj::object& record) {
 // An empty or null cipher is left as it is, so the reader can tell that no
 // secret is stored.
 void hideCipher(bj::object& values) {
-    bj::value* cipher = values.if_contains("cipher");
-    if (textFormOrEmpty(cipher).empty()) return;
-    *cipher = "•••";
+    if (json::textFormOr(values, "cipher", "").empty()) return;
+    values["cipher"] = "•••";
 }
 
 void maskInPlace(bj::value& value);

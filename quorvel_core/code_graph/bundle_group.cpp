@@ -16,8 +16,10 @@ namespace {
 namespace bj = boost::json;
 
 // The wrapping group's margins around its content, in world units: the
-// title band above, a narrow margin at the other sides.
-constexpr double kHeader = 34;
+// title band above, a narrow margin at the other sides. The band is taller
+// than the layouts' group title strip (26) and stays so: it fixes where the
+// records of every picture already written stand.
+constexpr double kTitleBand = 34;
 constexpr double kMargin = 14;
 constexpr double kMinWidth = 120;
 constexpr double kMinHeight = 80;
@@ -88,7 +90,7 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
     for (bj::value& entry : records) {
         bj::object& record = entry.as_object();
         record["x"] = bundle::coordinateOf(record, "x") - box.left + kMargin;
-        record["y"] = bundle::coordinateOf(record, "y") - box.top + kHeader;
+        record["y"] = bundle::coordinateOf(record, "y") - box.top + kTitleBand;
     }
     bj::object group(12);
     group["namespace"] = jsonText(targetNamespace);
@@ -97,9 +99,9 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
     group["name"] = jsonText(title);
     group["frame"] = true;
     group["x"] = box.left - kMargin;
-    group["y"] = box.top - kHeader;
+    group["y"] = box.top - kTitleBand;
     group["width"] = std::max(kMinWidth, box.right - box.left + 2 * kMargin);
-    group["height"] = std::max(kMinHeight, box.bottom - box.top + kHeader + kMargin);
+    group["height"] = std::max(kMinHeight, box.bottom - box.top + kTitleBand + kMargin);
     group["zIndex"] = 0;
     group["visible"] = true;
     group["children"] = std::move(records);

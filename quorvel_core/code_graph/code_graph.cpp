@@ -6,6 +6,9 @@
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/json/json_values.hpp"
+#include "quorvel_core/scene/layout/card_metrics.hpp"
+#include "quorvel_core/text/ascii_identifier.hpp"
+#include "quorvel_core/text/split.hpp"
 #include "quorvel_core/text/trim.hpp"
 
 #include <boost/json/array.hpp>
@@ -21,9 +24,13 @@ namespace bj = boost::json;
 
 constexpr std::string_view kNamespace = "global";
 
+// A path or name as part of a card id: ASCII letters, digits and "_".
+std::string idPart(std::string_view text) { return text::asciiIdentifier(text, "_"); }
+
 // Member cards sit in their card's "members" slot, one row each, in world
-// units relative to the card.
-constexpr std::int64_t kMemberLeft = 14;
+// units relative to the card; they start where the card layout puts a slot's
+// children.
+constexpr auto kMemberLeft = static_cast<std::int64_t>(scene::layout::kSlotLeft);
 constexpr std::int64_t kMemberTop = 96;
 constexpr std::int64_t kMemberPitch = 66;
 constexpr std::int64_t kMemberWidth = 236;
@@ -64,7 +71,7 @@ bj::array memberCards(const std::vector<CodeMember>& members, const std::string&
     cards.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card = nodeRecord(ownerId + "__" + detail::ident(member.name) + "_" + member.idSuffix, 13);
+        bj::object card = nodeRecord(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix, 13);
         placeAt(card, kMemberLeft, kMemberTop + kMemberPitch * static_cast<std::int64_t>(index), kMemberWidth, kMemberHeight);
         card["fieldId"] = "members";
         card["type"] = "typed";
@@ -107,15 +114,11 @@ std::string_view bareTypeName(std::string_view name) {
 }
 
 std::vector<std::string_view> commaSeparated(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = std::min(text.find(',', start), text.size());
-        parts.push_back(text::trimmed(text.substr(start, end - start)));
-        start = end + 1;
-    }
+    std::vector<std::string_view> parts = text::split(text, ',');
+    for (std::string_view& part : parts) part = text::trimmed(part);
     return parts;
 }
+
 
 // Builds one bundle; lives for one codeGraphBundle call.
 class CodeGraphBuilder {
@@ -134,7 +137,7 @@ public:
     }
 
 private:
-    static std::string fileCardId(const CodeFile& file) { return "f_" + detail::ident(file.path); }
+    static std::string fileCardId(const CodeFile& file) { return "f_" + idPart(file.path); }
 
     // A class name defined in several files points at the first of them.
     void indexFilesAndClasses(const std::vector<CodeFile>& files) {
@@ -143,7 +146,7 @@ private:
             fileIds_.emplace(file.path, fileId);
             for (const CodeClass& codeClass : file.classes) {
                 if (codeClass.name.empty()) continue;
-                classIds_.emplace(codeClass.name, fileId + "__" + detail::ident(codeClass.name));
+                classIds_.emplace(codeClass.name, fileId + "__" + idPart(codeClass.name));
             }
         }
     }
@@ -157,14 +160,14 @@ private:
             // An anonymous class is numbered by the cards already made for
             // its file, the file card included.
             const std::string classId = codeClass.name.empty() ? fileId + "__anon" + std::to_string(cards.size())
-                                                               : fileId + "__" + detail::ident(codeClass.name);
+                                                               : fileId + "__" + idPart(codeClass.name);
             cards.push_back(cardRecord(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members));
             linkBases(classId, codeClass);
         }
         linkFiles(fileId, file.path, file.imports, "import");
         linkFiles(fileId, file.path, file.parts, "part");
 
-        bj::object group = nodeRecord("g_" + detail::ident(file.path), 12);
+        bj::object group = nodeRecord("g_" + idPart(file.path), 12);
         group["name"] = jsonText(file.path);
         placeAt(group, 0, 0, kGroupWidth, 0);
         group["type"] = "group";
@@ -259,23 +262,6 @@ namespace detail {
 
 CodeGraphRecords codeGraphRecords(const bj::object& outline, std::string_view source) {
     return CodeGraphBuilder(source).build(readCodeOutline(outline));
-}
-
-std::string ident(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char byte : text) {
-        const auto lead = static_cast<unsigned char>(byte);
-        if (lead < 0x80) {
-            const bool kept = (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z') ||
-                              (lead >= '0' && lead <= '9') || lead == '_';
-            out += kept ? byte : '_';
-        } else if ((lead & 0xC0) != 0x80) {
-            // The lead byte of a character; four bytes make a surrogate pair.
-            out += lead >= 0xF0 ? "__" : "_";
-        }
-    }
-    return out;
 }
 
 }  // namespace detail

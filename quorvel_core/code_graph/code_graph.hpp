@@ -34,9 +34,5 @@ struct CodeGraphRecords {
 };
 CodeGraphRecords codeGraphRecords(const boost::json::object& outline, std::string_view source);
 
-// The text with every UTF-16 code unit that is not an ASCII letter, a digit
-// or "_" replaced by "_", so a character above U+FFFF gives "__".
-std::string ident(std::string_view text);
-
 }  // namespace detail
 }  // namespace quorvel::code_graph

@@ -1,6 +1,7 @@
 #include "quorvel_core/code_graph/code_import.hpp"
 
-#include <vector>
+#include "quorvel_core/text/join.hpp"
+#include "quorvel_core/text/path_segments.hpp"
 
 namespace quorvel::code_graph::detail {
 namespace {
@@ -39,25 +40,7 @@ std::optional<std::string> resolveRelative(std::string_view spec, std::string_vi
 }  // namespace
 
 std::string normalizedPath(std::string_view path) {
-    std::vector<std::string_view> segments;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, end - start);
-        start = end + 1;
-        if (segment.empty() || segment == ".") continue;
-        if (segment != "..") {
-            segments.push_back(segment);
-        } else if (!segments.empty()) {
-            segments.pop_back();
-        }
-    }
-    std::string joined;
-    for (const std::string_view segment : segments) {
-        if (!joined.empty()) joined += '/';
-        joined += segment;
-    }
-    return joined;
+    return text::joined(*text::appliedPath({}, path, text::AboveTop::Stay), "/");
 }
 
 std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, const FileIds& fileIds) {

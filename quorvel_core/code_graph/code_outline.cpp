@@ -1,7 +1,7 @@
 #include "quorvel_core/code_graph/code_outline.hpp"
 
+#include "quorvel_core/json/field_reader.hpp"
 #include "quorvel_core/json/text_form.hpp"
-#include "quorvel_core/types/type_doc_error.hpp"
 
 #include <boost/json/array.hpp>
 
@@ -38,11 +38,6 @@ std::vector<std::string> textForms(const bj::array* list) {
     return texts;
 }
 
-std::string textOr(const bj::object& entry, std::string_view key, std::string_view fallback) {
-    const bj::value* value = json::presentValue(entry, key);
-    return value ? json::textForm(*value) : std::string(fallback);
-}
-
 // Cut towards zero and held within the 64-bit range.
 std::int64_t truncatedNumber(const bj::object& entry, std::string_view key) {
     const bj::value* value = entry.if_contains(key);
@@ -71,22 +66,22 @@ void readMembers(const bj::array* list, std::vector<CodeMember>& members, std::s
         const bj::value* line = json::presentValue(*entry, "line");
         members.push_back({
             .name = json::textFormOf(*entry, "name"),
-            .kind = forcedKind.empty() ? textOr(*entry, "kind", "") : std::string(forcedKind),
+            .kind = forcedKind.empty() ? json::textFormOr(*entry, "kind", "") : std::string(forcedKind),
             .line = truncatedNumber(*entry, "line"),
             .idSuffix = line ? json::textForm(*line) : std::to_string(members.size()),
-            .isStatic = types::isTrue(*entry, "static"),
+            .isStatic = json::isTrue(*entry, "static"),
         });
     }
 }
 
 CodeClass readClass(const bj::object& entry, std::string_view path) {
     CodeClass codeClass{
-        .name = textOr(entry, "name", ""),
-        .kind = textOr(entry, "kind", "class"),
+        .name = json::textFormOr(entry, "name", ""),
+        .kind = json::textFormOr(entry, "kind", "class"),
         .line = truncatedNumber(entry, "line"),
-        .isAbstract = types::isTrue(entry, "abstract"),
-        .extendsName = textOr(entry, "extends", ""),
-        .on = textOr(entry, "on", ""),
+        .isAbstract = json::isTrue(entry, "abstract"),
+        .extendsName = json::textFormOr(entry, "extends", ""),
+        .on = json::textFormOr(entry, "on", ""),
     };
     const std::string where = " of class \"" + codeClass.name + "\" in file \"" + std::string(path) + "\"";
     codeClass.with = textForms(listAt(entry, "with", where));
@@ -98,10 +93,10 @@ CodeClass readClass(const bj::object& entry, std::string_view path) {
 CodeFile readFile(const bj::object& entry, std::string_view outlineLang) {
     CodeFile file{
         .path = json::textFormOf(entry, "path"),
-        .lang = textOr(entry, "lang", outlineLang),
+        .lang = json::textFormOr(entry, "lang", outlineLang),
         .lines = truncatedNumber(entry, "lines"),
-        .library = textOr(entry, "library", ""),
-        .partOf = textOr(entry, "partOf", ""),
+        .library = json::textFormOr(entry, "library", ""),
+        .partOf = json::textFormOr(entry, "partOf", ""),
     };
     const std::string where = inFile(file.path);
     file.imports = textForms(listAt(entry, "imports", where));
@@ -123,7 +118,7 @@ std::vector<CodeFile> readCodeOutline(const bj::object& outline) {
     std::vector<CodeFile> files;
     const bj::array* entries = listAt(outline, "files", "");
     if (!entries) return files;
-    const std::string lang = textOr(outline, "lang", "dart");
+    const std::string lang = json::textFormOr(outline, "lang", "dart");
     files.reserve(entries->size());
     for (const bj::value& value : *entries) {
         if (const bj::object* file = value.if_object()) files.push_back(readFile(*file, lang));

@@ -39,15 +39,15 @@ Decision pluginOwnerDecision(const types::KindFieldTable& table, const std::stri
 
 bool hasFunction(const bj::object& values) { return !text::trimmed(json::valueTextOr(values, "fn", "")).empty(); }
 
-bool dataSourceHidden(const bj::object& values, const std::string& f) {
+bool dataSourceHidden(const bj::object& values, const std::string& f, const types::PluginKinds& plugins) {
     const std::string k = json::valueTextOr(values, "kind", "");
-    const bool queryKind = oneOf(k, {"sql", "mysql", "pgsql", "excel"}) || types::pluginDataSourceQueryKinds().contains(k);
-    const bool connectionKind = oneOf(k, {"mysql", "pgsql"}) || types::pluginDataSourceConnectionKinds().contains(k);
+    const bool queryKind = oneOf(k, {"sql", "mysql", "pgsql", "excel"}) || plugins.dataSourceQueryKinds.contains(k);
+    const bool connectionKind = oneOf(k, {"mysql", "pgsql"}) || plugins.dataSourceConnectionKinds.contains(k);
 
     if (f == "params") return !(k == "dyx-api" || queryKind);
     if (oneOf(f, {"spec", "method"})) return k != "dyx-api";
     if (k == "dyx-api") return oneOf(f, {"path", "connection", "query", "format"});
-    if (Decision plugin = pluginOwnerDecision(types::pluginSourceKindFields(), f, k)) return *plugin;
+    if (Decision plugin = pluginOwnerDecision(plugins.sourceKindFields, f, k)) return *plugin;
     if (f == "format") return k != "asset";
     if (f == "query") return !queryKind;
     if (f == "path") return connectionKind;
@@ -69,7 +69,7 @@ bool execStartHidden(const bj::object& values, const std::string& f) {
     return false;
 }
 
-bool actionHidden(const bj::object& values, const std::string& f) {
+bool actionHidden(const bj::object& values, const std::string& f, const types::PluginKinds& plugins) {
     const std::string k = json::valueTextOr(values, "kind", "write-file");
     if (k == "dyx-api-cases") {
         return !oneOf(f, {"name", "kind", "spec", "case", "target", "timeout", "data", "secrets", "result", "ok",
@@ -87,7 +87,7 @@ bool actionHidden(const bj::object& values, const std::string& f) {
     if (k == "agent-exec") return oneOf(f, {"path", "query", "data", "expression", "node"});
     if (f == "node") return !oneOf(k, {"project-generate", "job-start"});
     if (oneOf(k, {"project-generate", "job-start"})) return oneOf(f, {"path", "connection", "query", "data", "expression"});
-    if (Decision plugin = pluginOwnerDecision(types::pluginActionKindFields(), f, k)) return *plugin;
+    if (Decision plugin = pluginOwnerDecision(plugins.actionKindFields, f, k)) return *plugin;
     if (oneOf(f, {"query", "connection"})) return k != "sql-exec";
     if (f == "data") return k == "sql-exec";
     return false;
@@ -105,14 +105,15 @@ Decision computeDecision(const types::NodeType& type, const bj::object& values, 
 
 }  // namespace
 
-bool isFieldHidden(const types::NodeType& type, const bj::object& values, const types::FieldDef& field) {
+bool isFieldHidden(const types::NodeType& type, const bj::object& values, const types::FieldDef& field,
+                   const types::PluginKinds& plugins) {
     const std::string f = field.id();
     if (Decision decided = computeDecision(type, values, f)) return *decided;
     const std::string t = type.id();
-    if (t == "data-source") return dataSourceHidden(values, f);
+    if (t == "data-source") return dataSourceHidden(values, f, plugins);
     if (t == "sql-query") return sqlQueryHidden(values, f);
     if (t == "exec-start") return execStartHidden(values, f);
-    if (t == "action") return actionHidden(values, f);
+    if (t == "action") return actionHidden(values, f, plugins);
     return false;
 }
 

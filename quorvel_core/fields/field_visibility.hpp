@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel_core/types/field_def.hpp"
+#include "quorvel_core/types/kind_tables.hpp"
 #include "quorvel_core/types/node_type.hpp"
 
 #include <boost/json/object.hpp>
@@ -13,9 +14,12 @@ namespace quorvel::fields {
 // source, the parameter fields an SQL query does not use, the fields of other
 // action kinds, ...). Every field not covered by a rule is shown.
 //
-// A pure function of its arguments and the plugin kind tables. Throws
-// TypeDocError when the type's `id` or `compute` or the field's `id` is not
-// text.
-bool isFieldHidden(const types::NodeType& type, const boost::json::object& values, const types::FieldDef& field);
+// The plugin kinds join the data-source and action rules: a field that
+// plugins contribute shows exactly for the kinds that own it.
+//
+// A pure function of its arguments. Throws TypeDocError when the type's `id`
+// or `compute` or the field's `id` is not text.
+bool isFieldHidden(const types::NodeType& type, const boost::json::object& values, const types::FieldDef& field,
+                   const types::PluginKinds& plugins = {});
 
 }  // namespace quorvel::fields

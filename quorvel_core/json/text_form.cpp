@@ -1,5 +1,6 @@
 #include "quorvel_core/json/text_form.hpp"
 
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
 namespace quorvel::json {
@@ -46,6 +47,11 @@ std::string textForm(const bj::value& value) {
 std::string textFormOf(const bj::object& object, std::string_view key) {
     const bj::value* found = object.if_contains(key);
     return found ? textForm(*found) : std::string("null");
+}
+
+std::string textFormOr(const bj::object& object, std::string_view key, std::string_view fallback) {
+    const bj::value* value = presentValue(object, key);
+    return value ? textForm(*value) : std::string(fallback);
 }
 
 }  // namespace quorvel::json

@@ -88,9 +88,9 @@ std::vector<ExecPortDef> documentOutputs(const NodeType& type) {
 
 }  // namespace
 
-std::string ExecPortDef::id() const { return textOr(*raw_, "id", "", kOwner); }
+std::string ExecPortDef::id() const { return TypeDocReader(*raw_, kOwner).text("id", ""); }
 
-std::optional<std::string> ExecPortDef::name() const { return optionalText(*raw_, "name", kOwner); }
+std::optional<std::string> ExecPortDef::name() const { return TypeDocReader(*raw_, kOwner).optionalText("name"); }
 
 std::vector<ExecPortDef> branchExecOutputs() { return viewsOf(branchPorts()); }
 
@@ -114,7 +114,7 @@ bool hasExecPort(const NodeType* type, std::string_view port, const bj::object& 
     if (type == nullptr) return false;
     if (port != "in") return !execOutputPorts(*type, values).empty();
     const bj::object* execPorts = type->execPorts();
-    return execPorts != nullptr && isTrue(*execPorts, "input");
+    return execPorts != nullptr && json::isTrue(*execPorts, "input");
 }
 
 bj::array detail::execPortMaps(const std::vector<ExecPortDef>& ports) {

@@ -8,21 +8,21 @@ namespace {
 constexpr std::string_view kOwner = "field";
 }
 
-std::string FieldDef::id() const { return textOr(*raw_, "id", "", kOwner); }
+std::string FieldDef::id() const { return TypeDocReader(*raw_, kOwner).text("id", ""); }
 
-std::optional<std::string> FieldDef::name() const { return optionalText(*raw_, "name", kOwner); }
+std::optional<std::string> FieldDef::name() const { return TypeDocReader(*raw_, kOwner).optionalText("name"); }
 
-std::string FieldDef::kind() const { return textOr(*raw_, "kind", "string", kOwner); }
+std::string FieldDef::kind() const { return TypeDocReader(*raw_, kOwner).text("kind", "string"); }
 
-std::optional<std::string> FieldDef::layout() const { return optionalText(*raw_, "layout", kOwner); }
+std::optional<std::string> FieldDef::layout() const { return TypeDocReader(*raw_, kOwner).optionalText("layout"); }
 
 std::string FieldDef::flowLayout() const { return layout() == "row" ? "row" : "column"; }
 
-bool FieldDef::panelOnly() const { return isTrue(*raw_, "panel"); }
+bool FieldDef::panelOnly() const { return json::isTrue(*raw_, "panel"); }
 
-bool FieldDef::expandedOnly() const { return isTrue(*raw_, "expanded"); }
+bool FieldDef::expandedOnly() const { return json::isTrue(*raw_, "expanded"); }
 
-bool FieldDef::sparse() const { return isTrue(*raw_, "sparse"); }
+bool FieldDef::sparse() const { return json::isTrue(*raw_, "sparse"); }
 
 const boost::json::value* FieldDef::defaultValue() const { return raw_->if_contains("defaultValue"); }
 

@@ -26,39 +26,15 @@ std::vector<std::string> builtinDataSourceKinds() {
     return {"json", "text", "dir", "sql", "sql-schema", "mysql", "pgsql", "excel", "csv", "asset", "dyx-api"};
 }
 
-std::vector<std::string>& pluginActionKinds() {
-    static std::vector<std::string> kinds;
-    return kinds;
+std::vector<std::string> PluginKinds::allActionKinds() const { return joined(builtinActionKinds(), actionKinds); }
+
+std::vector<std::string> PluginKinds::allDataSourceKinds() const {
+    return joined(builtinDataSourceKinds(), dataSourceKinds);
 }
 
-std::vector<std::string>& pluginDataSourceKinds() {
-    static std::vector<std::string> kinds;
-    return kinds;
-}
+std::vector<bj::object> PluginKinds::actionFieldsUnion() const { return pluginFieldsUnion(actionKindFields); }
 
-KindFieldTable& pluginActionKindFields() {
-    static KindFieldTable table;
-    return table;
-}
-
-KindFieldTable& pluginSourceKindFields() {
-    static KindFieldTable table;
-    return table;
-}
-
-std::set<std::string>& pluginDataSourceQueryKinds() {
-    static std::set<std::string> kinds;
-    return kinds;
-}
-
-std::set<std::string>& pluginDataSourceConnectionKinds() {
-    static std::set<std::string> kinds;
-    return kinds;
-}
-
-std::vector<std::string> allActionKinds() { return joined(builtinActionKinds(), pluginActionKinds()); }
-
-std::vector<std::string> allDataSourceKinds() { return joined(builtinDataSourceKinds(), pluginDataSourceKinds()); }
+std::vector<bj::object> PluginKinds::sourceFieldsUnion() const { return pluginFieldsUnion(sourceKindFields); }
 
 std::vector<bj::object> pluginFieldsUnion(const KindFieldTable& table) {
     std::vector<bj::object> fields;
@@ -70,10 +46,6 @@ std::vector<bj::object> pluginFieldsUnion(const KindFieldTable& table) {
     }
     return fields;
 }
-
-std::vector<bj::object> pluginActionFieldsUnion() { return pluginFieldsUnion(pluginActionKindFields()); }
-
-std::vector<bj::object> pluginSourceFieldsUnion() { return pluginFieldsUnion(pluginSourceKindFields()); }
 
 std::optional<std::set<std::string>> detail::pluginFieldOwners(const KindFieldTable& table, std::string_view fieldId) {
     std::set<std::string> owners;

@@ -35,10 +35,8 @@ void updateField(bj::object& field, const bj::object& definition) {
 }
 
 bj::object currentExecPorts(bj::object& document) {
-    const bj::value* ports = json::presentValue(document, "execPorts");
-    if (ports == nullptr) return {};
-    if (!ports->is_object()) throwWrongType(kOwner, "execPorts", "an object", *ports);
-    return ports->get_object();
+    const bj::object* ports = TypeDocReader(document, kOwner).object("execPorts");
+    return ports != nullptr ? *ports : bj::object();
 }
 
 }  // namespace
@@ -53,13 +51,13 @@ void setOrRemove(bj::object& object, std::string_view key, const bj::value& valu
 
 std::optional<std::size_t> fieldIndex(const bj::array& fields, std::string_view id) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (textOr(fieldAt(fields, i), "id", "", "field") == id) return i;
+        if (TypeDocReader(fieldAt(fields, i), "field").text("id", "") == id) return i;
     }
     return std::nullopt;
 }
 
 void ensureField(bj::array& fields, const bj::object& definition, std::optional<std::size_t> at) {
-    const std::string id = textOr(definition, "id", "", "field");
+    const std::string id = TypeDocReader(definition, "field").text("id", "");
     if (std::optional<std::size_t> index = fieldIndex(fields, id)) {
         updateField(fields[*index].get_object(), definition);
         return;

@@ -17,22 +17,17 @@ bj::object& fieldObject(bj::value& element, std::size_t index) {
 
 }  // namespace
 
-std::string NodeType::id() const { return textOr(*raw_, "id", "", kOwner); }
+std::string NodeType::id() const { return TypeDocReader(*raw_, kOwner).text("id", ""); }
 
-std::optional<std::string> NodeType::name() const { return optionalText(*raw_, "name", kOwner); }
+std::optional<std::string> NodeType::name() const { return TypeDocReader(*raw_, kOwner).optionalText("name"); }
 
-std::optional<std::string> NodeType::extendsId() const { return optionalText(*raw_, "extends", kOwner); }
+std::optional<std::string> NodeType::extendsId() const { return TypeDocReader(*raw_, kOwner).optionalText("extends"); }
 
-const bj::object* NodeType::execPorts() const {
-    const bj::value* ports = json::presentValue(*raw_, "execPorts");
-    if (ports == nullptr) return nullptr;
-    if (!ports->is_object()) throwWrongType(kOwner, "execPorts", "an object", *ports);
-    return &ports->get_object();
-}
+const bj::object* NodeType::execPorts() const { return TypeDocReader(*raw_, kOwner).object("execPorts"); }
 
-std::optional<std::string> NodeType::compute() const { return optionalText(*raw_, "compute", kOwner); }
+std::optional<std::string> NodeType::compute() const { return TypeDocReader(*raw_, kOwner).optionalText("compute"); }
 
-std::optional<std::string> NodeType::outputField() const { return optionalText(*raw_, "outputField", kOwner); }
+std::optional<std::string> NodeType::outputField() const { return TypeDocReader(*raw_, kOwner).optionalText("outputField"); }
 
 bj::array* NodeType::fieldsArray() const {
     bj::value* fields = raw_->if_contains("fields");

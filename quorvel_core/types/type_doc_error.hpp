@@ -1,10 +1,9 @@
 #pragma once
 
-#include "quorvel_core/json/json_values.hpp"
+#include "quorvel_core/json/field_reader.hpp"
 
 #include <boost/json/object.hpp>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,18 +18,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Typed reads of one key. JSON null counts as an absent key everywhere, so
-// documents written by tools that emit null for "unset" read the same.
-// `owner` names the document in error messages ("node type", "field").
+// Typed reads of one type document's keys; `owner` names the document in
+// error messages ("node type", "field").
+using TypeDocReader = json::FieldReader<TypeDocError>;
 
-std::optional<std::string> optionalText(const boost::json::object& doc, std::string_view key, std::string_view owner);
-
-std::string textOr(const boost::json::object& doc, std::string_view key, std::string_view fallback,
-                   std::string_view owner);
-
-// True only for the JSON value true; any other value, or none, is false.
-bool isTrue(const boost::json::object& doc, std::string_view key);
-
+// Throws TypeDocError: `owner: "key" must be <expected>, not <kind>`.
 [[noreturn]] void throwWrongType(std::string_view owner, std::string_view key, std::string_view expected,
                                  const boost::json::value& found);
 

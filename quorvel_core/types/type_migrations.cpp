@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace quorvel::types {
@@ -57,7 +58,7 @@ Field loopNameField(std::string_view defaultName) {
 }
 
 void freeGeometryKeepsHeight(const NodeType& type) {
-    if (isTrue(type.raw(), "freeGeometry")) type.raw()["autoHeight"] = false;
+    if (json::isTrue(type.raw(), "freeGeometry")) type.raw()["autoHeight"] = false;
 }
 
 void structTakesValues(const NodeType& type) {
@@ -133,15 +134,17 @@ void collectPorts(const NodeType& type) { detail::ensureExecOutput(type.raw()); 
 
 Field connectionField() { return Field("connection", "подключение", "string").config(); }
 
-void dataSourceFields(const NodeType& type) {
-    if (std::optional<FieldDef> kind = type.field("kind")) kind->raw()["options"] = texts(allDataSourceKinds());
+void dataSourceFields(const NodeType& type, const PluginKinds& plugins) {
+    if (std::optional<FieldDef> kind = type.field("kind")) {
+        kind->raw()["options"] = texts(plugins.allDataSourceKinds());
+    }
     bj::array& fields = type.rawFields();
     ensureField(fields, Field("format", "формат", "string").config().options({"auto", "json", "csv", "text"}).defaultValue("auto"), 4);
     ensureField(fields, connectionField(), 2);
     ensureField(fields, Field("query", "text").config(), 3);
 }
 
-void actionFields(const NodeType& type) {
+void actionFields(const NodeType& type, const PluginKinds& plugins) {
     type.raw()["valueSource"] = true;
     bj::array& fields = type.rawFields();
     // Each position is looked up after the previous insertion.
@@ -152,7 +155,7 @@ void actionFields(const NodeType& type) {
     type.raw()["compute"] = "action";
     type.raw()["outputField"] = "result";
     detail::ensureExecOutput(type.raw());
-    if (std::optional<FieldDef> kind = type.field("kind")) kind->raw()["options"] = texts(allActionKinds());
+    if (std::optional<FieldDef> kind = type.field("kind")) kind->raw()["options"] = texts(plugins.allActionKinds());
     // Keys added to the document above may have moved the fields array.
     ensureField(type.rawFields(), connectionField(), 3);
 }
@@ -228,10 +231,13 @@ void legacyChildTypeId(const NodeType& type) {
 
 // A rule applies to the types with one of its ids, or to every type when it
 // names none. Rules run in table order, each seeing the changes of the ones
-// before it.
+// before it. A few steps list the plugin kinds.
+using Step = void (*)(const NodeType&);
+using PluginStep = void (*)(const NodeType&, const PluginKinds&);
+
 struct Rule {
     std::vector<std::string_view> ids;
-    void (*apply)(const NodeType&);
+    std::variant<Step, PluginStep> apply;
 };
 
 const std::vector<std::string_view> kValueSourceIds = {
@@ -273,13 +279,21 @@ bool applies(const Rule& rule, std::string_view id) {
     return rule.ids.empty() || std::find(rule.ids.begin(), rule.ids.end(), id) != rule.ids.end();
 }
 
+void run(const Rule& rule, const NodeType& type, const PluginKinds& plugins) {
+    if (const Step* step = std::get_if<Step>(&rule.apply)) {
+        (*step)(type);
+    } else {
+        std::get<PluginStep>(rule.apply)(type, plugins);
+    }
+}
+
 }  // namespace
 
-void migrateTypes(const std::vector<NodeType>& types) {
+void migrateTypes(const std::vector<NodeType>& types, const PluginKinds& plugins) {
     for (const NodeType& type : types) {
         const std::string id = type.id();
         for (const Rule& rule : kRules) {
-            if (applies(rule, id)) rule.apply(type);
+            if (applies(rule, id)) run(rule, type, plugins);
         }
     }
 }

@@ -53,7 +53,7 @@ void TypeRegistry::replaceAll(const std::vector<NodeType>& types) {
     effectiveCache_.clear();
     mergedDocs_.clear();
 
-    migrateTypes(types);
+    migrateTypes(types, plugins_);
     for (const NodeType& type : types) {
         auto [entry, added] = indexById_.try_emplace(type.id(), types_.size());
         if (added) {

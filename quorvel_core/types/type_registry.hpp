@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/types/kind_tables.hpp"
 #include "quorvel_core/types/node_type.hpp"
 
 #include <boost/json/object.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quorvel::types {
@@ -31,14 +33,16 @@ namespace quorvel::types {
 // caller's own document, so edits to it show at once.
 class TypeRegistry {
 public:
-    TypeRegistry() = default;
+    // `plugins`: the kinds that plugins add, which migration lists on the
+    // "action" and "data-source" types; none by default.
+    explicit TypeRegistry(PluginKinds plugins = {}) : plugins_(std::move(plugins)) {}
     TypeRegistry(const TypeRegistry&) = delete;
     TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-    // Replaces all types: migrates the documents in place (migrateTypes),
-    // then registers them in order under their ids ("" when absent). A later
-    // type with an id already present replaces the earlier one, which keeps
-    // its position. Views returned by effective() before the call become
+    // Replaces all types: migrates the documents in place (migrateTypes with
+    // the registry's plugin kinds), then registers them in order under their
+    // ids ("" when absent). A later type with an id already present replaces
+    // the earlier one, which keeps its position. Views returned by effective() before the call become
     // invalid. Throws TypeDocError when a document has the wrong shape for a
     // migration; the registry is then empty and should be discarded.
     void replaceAll(const std::vector<NodeType>& types);
@@ -60,10 +64,13 @@ public:
     // Increased by one by every completed replaceAll; 0 for a new registry.
     std::int64_t generation() const { return generation_; }
 
+    const PluginKinds& plugins() const { return plugins_; }
+
 private:
     std::vector<std::size_t> extendsChain(const std::string& id) const;
     std::optional<NodeType> resolve(const std::string& id);
 
+    PluginKinds plugins_;
     std::vector<NodeType> types_;
     std::unordered_map<std::string, std::size_t> indexById_;
     std::int64_t generation_ = 0;

@@ -2,7 +2,7 @@
 #include "quorvel_core/code_graph/bundle_group.hpp"
 #include "quorvel_core/code_graph/code_graph.hpp"
 #include "quorvel_core/code_graph/code_picture.hpp"
-#include "quorvel_core/code_graph/seed_namespace.hpp"
+#include "quorvel_core/code_graph/picture_namespace.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/trim.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
@@ -26,9 +26,9 @@ struct PictureRequest {
     std::string lang;
 
     // Stable across runs, so that a repeat finds the earlier picture.
-    std::string seed() const { return agent + "/" + mount + "/" + path; }
+    std::string folder() const { return agent + "/" + mount + "/" + path; }
     std::string title() const {
-        std::string title = "Код: " + seed();
+        std::string title = "Код: " + folder();
         if (lang != kDefaultLang) title += " · " + lang;
         return title;
     }
@@ -111,9 +111,9 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     const FetchedBundle fetchedFirst =
         co_await context.bundles.bundle(request.ws, BundleAccess::Parts::withoutEdges);
     const bj::object& current = fetchedFirst.tree;
-    const std::string groupNamespace = code_graph::seedNamespace(
-        request.seed(), [&current](std::string_view candidate) { return code_graph::namespaceInUse(current, candidate); });
-    bj::object code = code_graph::codeGraphBundle(outline, "agent:" + request.seed());
+    const std::string groupNamespace = code_graph::pictureNamespace(
+        request.folder(), [&current](std::string_view candidate) { return code_graph::namespaceInUse(current, candidate); });
+    bj::object code = code_graph::codeGraphBundle(outline, "agent:" + request.folder());
     bj::object picture = code_graph::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
 
     // Fetched again so that what changed in the workspace meanwhile survives;

@@ -33,7 +33,7 @@ boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::stri
                                            bundle_text::SceneSelection selection) {
     const FetchedBundle fetched = co_await context.bundles.bundle(ws);
     const bj::object& bundle = fetched.tree;
-    co_return ToolText(bundle_text::renderScenePieces(bundle, selection));
+    co_return ToolText(bundle_text::selectedScenePieces(bundle, selection));
 }
 
 McpTool getScene() {

@@ -1,5 +1,5 @@
 #include "quorvel_mcp/api_paths.hpp"
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/join.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
@@ -13,8 +13,7 @@ namespace bj = boost::json;
 
 std::string workspaceLine(const bj::object& workspace) {
     std::string line = json::textFormOf(workspace, "name");
-    const bj::value* title = workspace.if_contains("title");
-    if (bundle_text::isPresent(title)) line += " — " + json::textForm(*title);
+    if (const bj::value* title = json::presentValue(workspace, "title")) line += " — " + json::textForm(*title);
     const bj::value* realtime = workspace.if_contains("realtime");
     if (realtime && realtime->is_bool() && realtime->get_bool()) line += " (realtime)";
     return line;

@@ -1,5 +1,5 @@
 #include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
@@ -8,17 +8,16 @@ namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
-using bundle_text::textFormOrEmpty;
 
 // Where a node keeps its text: the shape's own "text", else the first value
 // that holds a text under one of the names cards use for it.
 std::string ownText(const bj::object& node, const bj::object& values) {
-    if (const bj::value* text = node.if_contains("text"); bundle_text::isPresent(text)) return json::textForm(*text);
+    if (const bj::value* text = json::presentValue(node, "text")) return json::textForm(*text);
     for (const char* name : {"text", "outputText", "markdown", "value"}) {
         const bj::value* value = values.if_contains(name);
         if (value && value->is_string()) return std::string(value->get_string());
     }
-    return textFormOrEmpty(values.if_contains("text"));
+    return json::textFormOr(values, "text", "");
 }
 
 boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arguments) {
@@ -38,7 +37,7 @@ boost::asio::awaitable<std::string> nodeOwnText(ToolContext& context, const std:
     static const bj::object noValues;
     const bj::value* values = node.if_contains("values");
     const bj::object& valueMap = values && values->is_object() ? values->get_object() : noValues;
-    if (!field.empty()) co_return textFormOrEmpty(valueMap.if_contains(field));
+    if (!field.empty()) co_return json::textFormOr(valueMap, field, "");
     co_return ownText(node, valueMap);
 }
 

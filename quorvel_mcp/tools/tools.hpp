@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/scene_selection.hpp"
 #include "quorvel_mcp/tool.hpp"
 
 #include <string>

@@ -1,5 +1,4 @@
 #include "quorvel_mcp/tool_arguments.hpp"
-#include "quorvel_core/bundle_text/value_text.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/join.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
@@ -13,7 +12,6 @@ namespace quorvel::mcp::tools {
 namespace {
 
 namespace bj = boost::json;
-using bundle_text::textFormOrEmpty;
 
 // Type names by id in first-seen order; a later name for a known id replaces
 // the earlier one in its place.
@@ -46,13 +44,13 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     TypeNames names;
     for (const bj::value& seed : quorvel::types::seedTypes()) {
         const bj::object& document = seed.as_object();
-        names.set(textFormOrEmpty(document.if_contains("id")), textFormOrEmpty(document.if_contains("name")));
+        names.set(json::textFormOr(document, "id", ""), json::textFormOr(document, "name", ""));
     }
     const bj::value* own = bundle.if_contains("types");
     if (own && own->is_array()) {
         for (const bj::value& entry : own->get_array())
             if (const bj::object* document = entry.if_object())
-                names.set(json::textFormOf(*document, "id"), textFormOrEmpty(document->if_contains("name")));
+                names.set(json::textFormOf(*document, "id"), json::textFormOr(*document, "name", ""));
     }
     co_return text::joined(names.lines(), "\n");
 }

@@ -31,6 +31,8 @@ inline constexpr CardMetrics kCompactCardMetrics{.headerHeight = 20,
 inline constexpr int kCaptionRowHeight = 22;
 // World units: the space below a card's last row.
 inline constexpr double kSpaceBelowRows = 10;
+// World units: a slot's children start this far from the card's left edge.
+inline constexpr double kSlotLeft = 14;
 
 // World units of a "data-table" card: a head of 52, rows of 20 for at most
 // 6 rows, then 16 below when rows are left out and 6 otherwise.

@@ -93,7 +93,7 @@ void appendAll(bj::array& types, std::vector<bj::object> docs) {
 
 }  // namespace
 
-bj::array seedTypes() {
+bj::array seedTypes(const PluginKinds& plugins) {
     bj::array types;
     appendAll(types, {dbFieldTypeDef(), dbIndexTypeDef(), dbTableTypeDef()});
     appendPlainRecordTypes(types);
@@ -110,15 +110,15 @@ bj::array seedTypes() {
     appendAll(types, {fnInputType(), fnOutputType(), fnCallType(), uiInstanceType(), uiRepeatType(), layoutCodeType()});
     appendAll(types, {imageType(), timelineType(), attachmentType(), dyxCodeType(), secretType(), markdownType(),
                       uiSketchType(), uiThemeType(), uiStringsType()});
-    appendAll(types, {dataSourceType(), actionType(), jobType(), projectType(), claudeAskType(), trackerType(),
-                      dbSchemaType(), l10nDictType(), systemNodeType(), apiSpecType()});
+    appendAll(types, {dataSourceType(plugins), actionType(plugins), jobType(), projectType(), claudeAskType(),
+                      trackerType(), dbSchemaType(), l10nDictType(), systemNodeType(), apiSpecType()});
     appendAll(types, apiGraphTypes());
     appendAll(types, {codeTextType(), dataTableType()});
     return types;
 }
 
-bool rendersContent(const NodeType& type) { return isTrue(type.raw(), "contentRender"); }
+bool rendersContent(const NodeType& type) { return json::isTrue(type.raw(), "contentRender"); }
 
-bool isFreeGeometry(const NodeType& type) { return isTrue(type.raw(), "freeGeometry"); }
+bool isFreeGeometry(const NodeType& type) { return json::isTrue(type.raw(), "freeGeometry"); }
 
 }  // namespace quorvel::types

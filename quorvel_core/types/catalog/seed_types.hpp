@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/types/kind_tables.hpp"
 #include "quorvel_core/types/node_type.hpp"
 
 #include <boost/json/array.hpp>
@@ -12,8 +13,9 @@ namespace quorvel::types {
 // The built-in ("seed") node types, as a JSON array of 92 type documents in
 // catalog order: the same shape as a workspace bundle's `types` array, so
 // callers can handle both alike. Every call builds new documents; nothing is
-// shared between calls, so callers may change what they receive.
-boost::json::array seedTypes();
+// shared between calls, so callers may change what they receive. The
+// "action" and "data-source" types offer the plugin kinds and fields too.
+boost::json::array seedTypes(const PluginKinds& plugins = {});
 
 // Whether a card of the type shows rendered content in its body.
 bool rendersContent(const NodeType& type);
@@ -104,8 +106,8 @@ boost::json::object uiThemeType();
 boost::json::object uiStringsType();
 
 // Integration.
-boost::json::object dataSourceType();
-boost::json::object actionType();
+boost::json::object dataSourceType(const PluginKinds& plugins = {});
+boost::json::object actionType(const PluginKinds& plugins = {});
 boost::json::object jobType();
 boost::json::object projectType();
 boost::json::object claudeAskType();

@@ -38,12 +38,12 @@ Field caseField() { return Field("case", "сценарий (пусто — вс�
 
 }  // namespace
 
-bj::object dataSourceType() {
+bj::object dataSourceType(const PluginKinds& plugins) {
     bj::object type =
         SeedType("data-source", "Источник", Look{"#0f2418", "#3ddc84", "#14713f", "#e9ffee", 8})
             .valueSource()
             .defaultInput("query")
-            .field(Field("kind", "вид", "string").config().options(allDataSourceKinds()).defaultValue("json"))
+            .field(Field("kind", "вид", "string").config().options(plugins.allDataSourceKinds()).defaultValue("json"))
             .field(Field("path", "путь", "string").config())
             .field(connectionField())
             .field(Field("query", "text").config())
@@ -57,10 +57,10 @@ bj::object dataSourceType() {
             .field(Field("value", "значение", "string"))
             .fields(outcomePair())
             .build();
-    return withPluginFields(std::move(type), pluginSourceFieldsUnion());
+    return withPluginFields(std::move(type), plugins.sourceFieldsUnion());
 }
 
-bj::object actionType() {
+bj::object actionType(const PluginKinds& plugins) {
     bj::object type =
         SeedType("action", "⚡ Действие", Look{"#2b1f12", "#ffb454", "#8a5b16", "#fff7df", 8})
             .valueSource()
@@ -68,7 +68,7 @@ bj::object actionType() {
             .outputField("result")
             .execPorts({{"input", true}, {"output", true}})
             .field(Field("name", "string").defaultValue("Действие"))
-            .field(Field("kind", "вид", "string").config().options(allActionKinds()).defaultValue("write-file"))
+            .field(Field("kind", "вид", "string").config().options(plugins.allActionKinds()).defaultValue("write-file"))
             .field(Field("path", "путь", "string").config())
             .field(connectionField())
             .field(Field("data", "object").acceptsAny())
@@ -90,7 +90,7 @@ bj::object actionType() {
             .field(Field("result", "object"))
             .fields(outcomePair())
             .build();
-    return withPluginFields(std::move(type), pluginActionFieldsUnion());
+    return withPluginFields(std::move(type), plugins.actionFieldsUnion());
 }
 
 bj::object jobType() {

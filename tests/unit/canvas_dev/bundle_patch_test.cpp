@@ -143,7 +143,7 @@ TEST(BundlePatch, EveryValueAddedLivesInTheBundlesStorage) {
     }
 }
 
-TEST(BundlePatch, RefusesMalformedPatchesWith400) {
+TEST(BundlePatch, RefusesMalformedPatches) {
     for (const char* patch : {
              R"([])",
              R"({})",
@@ -163,12 +163,12 @@ TEST(BundlePatch, RefusesMalformedPatchesWith400) {
             applyPatch(bundle, json::parseJson(patch));
             ADD_FAILURE() << "accepted " << patch;
         } catch (const PatchRejected& e) {
-            EXPECT_EQ(e.status(), 400) << patch;
+            EXPECT_EQ(e.reason(), PatchRejected::Reason::Malformed) << patch;
         }
     }
 }
 
-TEST(BundlePatch, RefusesPatchesThatDoNotFitTheStoredBundleWith409) {
+TEST(BundlePatch, RefusesPatchesThatDoNotFitTheStoredBundleAsConflicts) {
     const struct {
         const char* patch;
         const char* bundle;
@@ -187,7 +187,7 @@ TEST(BundlePatch, RefusesPatchesThatDoNotFitTheStoredBundleWith409) {
             applyPatch(bundle, json::parseJson(c.patch));
             ADD_FAILURE() << "accepted " << c.patch << " on " << c.bundle;
         } catch (const PatchRejected& e) {
-            EXPECT_EQ(e.status(), 409) << c.patch;
+            EXPECT_EQ(e.reason(), PatchRejected::Reason::Conflict) << c.patch;
         }
     }
 }

@@ -1,7 +1,7 @@
 // Namespaces of generated pictures and the wrapping of a bundle into one
 // group that keeps every record at its world position.
 #include "quorvel_core/code_graph/bundle_group.hpp"
-#include "quorvel_core/code_graph/seed_namespace.hpp"
+#include "quorvel_core/code_graph/picture_namespace.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 
@@ -16,9 +16,9 @@ using namespace quorvel::code_graph;
 using quorvel::json::parseJson;
 using quorvel::json::toJson;
 
-TEST(SeedNamespace, CurrentAndLegacyParts) {
+TEST(PictureNamespace, CurrentAndLegacyParts) {
     struct Case {
-        std::string seed;
+        std::string folder;
         std::string current;
         std::string legacy;
     };
@@ -31,17 +31,17 @@ TEST(SeedNamespace, CurrentAndLegacyParts) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nsPartOf(c.seed), c.current) << c.seed;
-        EXPECT_EQ(nsPartLegacy(c.seed), c.legacy) << c.seed;
+        EXPECT_EQ(namespacePart(c.folder), c.current) << c.folder;
+        EXPECT_EQ(legacyNamespacePart(c.folder), c.legacy) << c.folder;
     }
 }
 
-TEST(SeedNamespace, LegacyOnlyWhenTheWorkspaceHoldsOnlyTheLegacyNamespace) {
+TEST(PictureNamespace, LegacyOnlyWhenTheWorkspaceHoldsOnlyTheLegacyNamespace) {
     const auto askNothing = [](std::string_view) -> bool {
-        ADD_FAILURE() << "asked for an ASCII seed";
+        ADD_FAILURE() << "asked for an ASCII folder";
         return false;
     };
-    EXPECT_EQ(seedNamespace("agent/mount/lib/src", askNothing), "code-agent_mount_lib_src");
+    EXPECT_EQ(pictureNamespace("agent/mount/lib/src", askNothing), "code-agent_mount_lib_src");
 
     const std::string current = "code-бот_app_";
     const std::string legacy = "code-____app_";
@@ -50,7 +50,7 @@ TEST(SeedNamespace, LegacyOnlyWhenTheWorkspaceHoldsOnlyTheLegacyNamespace) {
     for (const auto& [inWorkspace, expected] : cases) {
         const std::set<std::string>& held = inWorkspace;
         const auto inUse = [&held](std::string_view name) { return held.contains(std::string(name)); };
-        EXPECT_EQ(seedNamespace("бот/app/", inUse), expected) << held.size();
+        EXPECT_EQ(pictureNamespace("бот/app/", inUse), expected) << held.size();
     }
 }
 

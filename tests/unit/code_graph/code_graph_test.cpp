@@ -51,17 +51,6 @@ const bj::array& cardsOf(const bj::array& groups, std::size_t group) { return gr
 
 }  // namespace
 
-TEST(CodeGraphIds, IdentKeepsAsciiLettersDigitsAndUnderscorePerUtf16Unit) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"lib/src/x.dart", "lib_src_x_dart"},
-        {"A_b9", "A_b9"},
-        {"мир.dart", "____dart"},       // one unit per Cyrillic letter
-        {"a😀b", "a__b"},               // a surrogate pair is two units
-        {"", ""},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(detail::ident(text), expected) << text;
-}
-
 TEST(CodeGraphIds, FilesComeInPathOrderWithIdsFromTheirPaths) {
     const auto records = detail::codeGraphRecords(
         outline(R"({"files": [{"path": "lib/b.dart"}, "skipped", {"path": "lib/a.dart"}, {"path": "Lib/c.dart"}]})"), "");

@@ -1,5 +1,3 @@
-#include "../types/plugin_tables_guard.hpp"
-
 #include "quorvel_core/fields/field_visibility.hpp"
 #include "quorvel_core/json/json_read.hpp"
 
@@ -19,7 +17,7 @@ struct Case {
     std::vector<std::string_view> hidden;
 };
 
-class FieldVisibility : public PluginTablesTest {
+class FieldVisibility : public ::testing::Test {
 protected:
     void expectCases(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
@@ -28,12 +26,14 @@ protected:
             for (const auto& [ids, hidden] : {std::pair{c.shown, false}, std::pair{c.hidden, true}}) {
                 for (std::string_view id : ids) {
                     bj::object field{{"id", id}};
-                    EXPECT_EQ(qf::isFieldHidden(qt::NodeType(type), values, qt::FieldDef(field)), hidden)
+                    EXPECT_EQ(qf::isFieldHidden(qt::NodeType(type), values, qt::FieldDef(field), plugins_), hidden)
                         << c.type << " " << c.values << " field " << id;
                 }
             }
         }
     }
+
+    qt::PluginKinds plugins_;
 };
 
 }  // namespace
@@ -64,9 +64,9 @@ TEST_F(FieldVisibility, DataSourcesShowTheFieldsOfTheirKind) {
 }
 
 TEST_F(FieldVisibility, PluginDataSourceKindsJoinTheRules) {
-    qt::pluginDataSourceQueryKinds().insert("mongo");
-    qt::pluginDataSourceConnectionKinds().insert("mongo");
-    qt::pluginSourceKindFields().push_back({"mongo", {bj::object{{"id", "collection"}}}});
+    plugins_.dataSourceQueryKinds.insert("mongo");
+    plugins_.dataSourceConnectionKinds.insert("mongo");
+    plugins_.sourceKindFields.push_back({"mongo", {bj::object{{"id", "collection"}}}});
     expectCases({
         {R"({"id": "data-source"})", R"({"kind": "mongo"})", {"params", "query", "connection", "collection"}, {"path"}},
         {R"({"id": "data-source"})", R"({"kind": "json"})", {"path"}, {"collection"}},
@@ -117,7 +117,7 @@ TEST_F(FieldVisibility, ActionsShowTheFieldsOfTheirKind) {
 }
 
 TEST_F(FieldVisibility, PluginActionFieldsShowForTheirOwners) {
-    qt::pluginActionKindFields().push_back({"send-mail", {bj::object{{"id", "to"}}}});
+    plugins_.actionKindFields.push_back({"send-mail", {bj::object{{"id", "to"}}}});
     expectCases({
         {R"({"id": "action"})", R"({"kind": "send-mail"})", {"to", "path"}, {"query"}},
         {R"({"id": "action"})", R"({"kind": "write-file"})", {"path"}, {"to"}},

@@ -1,5 +1,3 @@
-#include "plugin_tables_guard.hpp"
-
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/types/kind_tables.hpp"
@@ -21,52 +19,37 @@ std::string encoded(const std::vector<bj::object>& fields) {
 
 }  // namespace
 
-using KindTables = PluginTablesTest;
-
-TEST_F(KindTables, BuiltInKindsComeFirstInTheirOrder) {
+TEST(KindTables, BuiltInKindsComeFirstInTheirOrder) {
     const std::vector<std::string> actions{"write-file", "sql-exec",         "excel-write",   "csv-write",
                                            "write-tree", "dyx-api-call",     "dyx-api-cases", "dice-roll",
                                            "agent-exec", "project-generate", "job-start"};
     const std::vector<std::string> sources{"json",  "text",  "dir", "sql",   "sql-schema", "mysql",
                                            "pgsql", "excel", "csv", "asset", "dyx-api"};
-    EXPECT_EQ(qt::allActionKinds(), actions);
-    EXPECT_EQ(qt::allDataSourceKinds(), sources);
+    EXPECT_EQ(qt::PluginKinds().allActionKinds(), actions);
+    EXPECT_EQ(qt::PluginKinds().allDataSourceKinds(), sources);
 
-    qt::pluginActionKinds().push_back("deploy");
-    qt::pluginDataSourceKinds().push_back("redis");
+    qt::PluginKinds plugins;
+    plugins.actionKinds = {"deploy"};
+    plugins.dataSourceKinds = {"redis"};
     std::vector<std::string> withPlugin = actions;
     withPlugin.push_back("deploy");
-    EXPECT_EQ(qt::allActionKinds(), withPlugin);
+    EXPECT_EQ(plugins.allActionKinds(), withPlugin);
     withPlugin = sources;
     withPlugin.push_back("redis");
-    EXPECT_EQ(qt::allDataSourceKinds(), withPlugin);
+    EXPECT_EQ(plugins.allDataSourceKinds(), withPlugin);
 }
 
-TEST_F(KindTables, ReturnedListsAreCopies) {
-    const std::vector<std::string> actions = qt::allActionKinds();
-    const std::vector<std::string> sources = qt::allDataSourceKinds();
-    qt::allActionKinds().clear();
-    std::vector<std::string> kinds = qt::allDataSourceKinds();
-    kinds.push_back("changed");
-    EXPECT_EQ(qt::allActionKinds(), actions);
-    EXPECT_EQ(qt::allDataSourceKinds(), sources);
-    EXPECT_TRUE(qt::pluginDataSourceKinds().empty());
-}
-
-TEST_F(KindTables, FieldsUnionKeepsTheFirstDefinitionOfEachId) {
-    qt::pluginActionKindFields() = {
+TEST(KindTables, FieldsUnionKeepsTheFirstDefinitionOfEachId) {
+    qt::PluginKinds plugins;
+    plugins.actionKindFields = {
         {"deploy", {field(R"({"id": "host", "name": "first"})"), field(R"({"id": "port"})")}},
         {"ping", {field(R"({"id": "host", "name": "second"})"), field(R"({"id": 7})"), field(R"({"id": "7"})")}},
     };
-    EXPECT_EQ(encoded(qt::pluginActionFieldsUnion()), R"([{"id":"host","name":"first"},{"id":"port"},{"id":7}])");
-    EXPECT_TRUE(qt::pluginSourceFieldsUnion().empty());
-
-    // The union hands out copies.
-    qt::pluginActionFieldsUnion()[0]["name"] = "changed";
-    EXPECT_EQ(qt::pluginActionKindFields()[0].fields[0]["name"], "first");
+    EXPECT_EQ(encoded(plugins.actionFieldsUnion()), R"([{"id":"host","name":"first"},{"id":"port"},{"id":7}])");
+    EXPECT_TRUE(plugins.sourceFieldsUnion().empty());
 }
 
-TEST_F(KindTables, PluginFieldOwners) {
+TEST(KindTables, PluginFieldOwners) {
     const qt::KindFieldTable table{
         {"a", {field(R"({"id": "host"})"), field(R"({"id": 5})")}},
         {"b", {field(R"({"id": "host"})")}},

@@ -1,5 +1,3 @@
-#include "plugin_tables_guard.hpp"
-
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
@@ -278,20 +276,19 @@ TEST(SeedTypes, BuildersMatchTheirCatalogEntries) {
     EXPECT_EQ(api[3].at("id"), "api-case");
 }
 
-using SeedTypesWithPlugins = PluginTablesTest;
-
-TEST_F(SeedTypesWithPlugins, PluginKindsAndFieldsJoinActionAndDataSource) {
-    qt::pluginActionKinds().push_back("deploy");
-    qt::pluginDataSourceKinds().push_back("redis");
-    qt::pluginActionKindFields() = {
+TEST(SeedTypesWithPlugins, PluginKindsAndFieldsJoinActionAndDataSource) {
+    qt::PluginKinds plugins;
+    plugins.actionKinds.push_back("deploy");
+    plugins.dataSourceKinds.push_back("redis");
+    plugins.actionKindFields = {
         {"deploy", {qj::parseJson(R"({"id": "host", "name": "Host", "kind": "string", "config": false})").as_object()}},
         {"ping",
          {qj::parseJson(R"({"id": "host", "name": "Other"})").as_object(),
           qj::parseJson(R"({"id": "count", "kind": "int"})").as_object()}},
     };
-    qt::pluginSourceKindFields() = {{"redis", {qj::parseJson(R"({"id": "db", "kind": "int"})").as_object()}}};
+    plugins.sourceKindFields = {{"redis", {qj::parseJson(R"({"id": "db", "kind": "int"})").as_object()}}};
 
-    bj::object action = qt::actionType();
+    bj::object action = qt::actionType(plugins);
     const std::vector<std::string> ids = fieldIds(action);
     EXPECT_EQ(ids.size(), 25u);
     EXPECT_EQ(tail(ids, 4), (std::vector<std::string>{"ok", "error", "host", "count"}));
@@ -299,11 +296,14 @@ TEST_F(SeedTypesWithPlugins, PluginKindsAndFieldsJoinActionAndDataSource) {
     EXPECT_EQ(qj::toJson(action.at("fields").at(24)), R"({"id":"count","kind":"int","config":true})");
     EXPECT_EQ(action.at("fields").at(1).at("options").as_array().back(), "deploy");
 
-    bj::object source = qt::dataSourceType();
+    bj::object source = qt::dataSourceType(plugins);
     EXPECT_EQ(qj::toJson(source.at("fields").as_array().back()), R"({"id":"db","kind":"int","config":true})");
     EXPECT_EQ(source.at("fields").at(0).at("options").as_array().back(), "redis");
 
     // The registered definitions themselves are left as the plugin wrote them.
-    EXPECT_EQ(qt::pluginActionKindFields()[0].fields[0].at("config"), false);
-    EXPECT_FALSE(qt::pluginSourceKindFields()[0].fields[0].contains("config"));
+    EXPECT_EQ(plugins.actionKindFields[0].fields[0].at("config"), false);
+    EXPECT_FALSE(plugins.sourceKindFields[0].fields[0].contains("config"));
+
+    // The types without plugins offer only the built-in kinds.
+    EXPECT_EQ(qt::actionType().at("fields").at(1).at("options").as_array().back(), "job-start");
 }

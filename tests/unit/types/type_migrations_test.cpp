@@ -1,10 +1,9 @@
-#include "plugin_tables_guard.hpp"
-
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/types/catalog/seed_types.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 #include "quorvel_core/types/type_migrations.hpp"
+#include "quorvel_core/types/type_registry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,6 @@ std::vector<std::string> fieldIds(const std::string& typeJson) {
     return ids;
 }
 
-using MigrateTypes = PluginTablesTest;
 
 // Old documents that exercise every rule, with fields out of place, missing
 // or half-defined.
@@ -68,7 +66,7 @@ constexpr std::string_view kOldTypes = R"([
 
 }  // namespace
 
-TEST_F(MigrateTypes, RunningTwiceEqualsRunningOnce) {
+TEST(MigrateTypes, RunningTwiceEqualsRunningOnce) {
     bj::array seeds = qt::seedTypes();
     bj::array old = qj::parseJson(kOldTypes).as_array();
     for (bj::array* docs : {&seeds, &old}) {
@@ -79,7 +77,7 @@ TEST_F(MigrateTypes, RunningTwiceEqualsRunningOnce) {
     }
 }
 
-TEST_F(MigrateTypes, RulesGiveTheCurrentShapes) {
+TEST(MigrateTypes, RulesGiveTheCurrentShapes) {
     struct Case {
         std::string_view before;
         std::string_view after;
@@ -147,14 +145,14 @@ TEST_F(MigrateTypes, RulesGiveTheCurrentShapes) {
     for (const Case& c : cases) EXPECT_EQ(migratedOne(c.before), c.after) << c.before;
 }
 
-TEST_F(MigrateTypes, ValueTypeSelectorGoesJustBeforeTheValue) {
+TEST(MigrateTypes, ValueTypeSelectorGoesJustBeforeTheValue) {
     EXPECT_EQ(fieldIds(migratedOne(R"({"id": "value", "fields": [{"id": "a"}, {"id": "value"}]})")),
               (std::vector<std::string>{"a", "vtype", "value"}));
     EXPECT_EQ(fieldIds(migratedOne(R"({"id": "value", "fields": [{"id": "a"}]})")),
               (std::vector<std::string>{"a", "vtype"}));
 }
 
-TEST_F(MigrateTypes, ForEachTakesItsItemNameFromTheOldItemField) {
+TEST(MigrateTypes, ForEachTakesItsItemNameFromTheOldItemField) {
     const std::string withDefault = migratedOne(
         R"({"id": "flow-foreach", "fields": [{"id": "item", "defaultValue": "row"}, {"id": "source", "defaultValue": 1}]})");
     EXPECT_EQ(fieldIds(withDefault), (std::vector<std::string>{"item", "loopName", "itemName", "indexName", "source"}));
@@ -169,7 +167,7 @@ TEST_F(MigrateTypes, ForEachTakesItsItemNameFromTheOldItemField) {
     }
 }
 
-TEST_F(MigrateTypes, ActionFieldsGoAfterTheirNeighbours) {
+TEST(MigrateTypes, ActionFieldsGoAfterTheirNeighbours) {
     EXPECT_EQ(fieldIds(migratedOne(R"({"id": "action", "fields": [{"id": "kind"}, {"id": "x"}]})")),
               (std::vector<std::string>{"kind", "x", "command", "connection", "node", "target", "timeout"}));
     EXPECT_EQ(fieldIds(migratedOne(R"({"id": "action"})")),
@@ -178,12 +176,13 @@ TEST_F(MigrateTypes, ActionFieldsGoAfterTheirNeighbours) {
               (std::vector<std::string>{"query", "command", "node", "connection", "params", "target", "timeout", "kind"}));
 }
 
-TEST_F(MigrateTypes, ActionAndDataSourceKindsListThePluginKinds) {
-    qt::pluginActionKinds().push_back("plugin-act");
-    qt::pluginDataSourceKinds().push_back("plugin-src");
+TEST(MigrateTypes, ActionAndDataSourceKindsListThePluginKinds) {
+    qt::PluginKinds plugins;
+    plugins.actionKinds = {"plugin-act"};
+    plugins.dataSourceKinds = {"plugin-src"};
     bj::array docs = qj::parseJson(R"([{"id": "action", "fields": [{"id": "kind"}]},
                                        {"id": "data-source", "fields": [{"id": "kind"}]}])").as_array();
-    qt::migrateTypes(viewsOf(docs));
+    qt::migrateTypes(viewsOf(docs), plugins);
     const bj::array& actionKinds = qt::NodeType(docs[0].as_object()).field("kind")->raw().at("options").as_array();
     const bj::array& sourceKinds = qt::NodeType(docs[1].as_object()).field("kind")->raw().at("options").as_array();
     EXPECT_EQ(actionKinds.size(), 12u);
@@ -196,7 +195,16 @@ TEST_F(MigrateTypes, ActionAndDataSourceKindsListThePluginKinds) {
     EXPECT_EQ(action.at("outputField"), "result");
 }
 
-TEST_F(MigrateTypes, DataSourceUpdatesAnExistingConnectionInPlace) {
+TEST(MigrateTypes, TheRegistryMigratesWithThePluginKindsItHolds) {
+    bj::array docs = qj::parseJson(R"([{"id": "action", "fields": [{"id": "kind"}]}])").as_array();
+    qt::PluginKinds plugins;
+    plugins.actionKinds = {"plugin-act"};
+    qt::TypeRegistry registry(std::move(plugins));
+    registry.replaceAll(viewsOf(docs));
+    EXPECT_EQ(registry.find("action")->field("kind")->raw().at("options").as_array().back(), "plugin-act");
+}
+
+TEST(MigrateTypes, DataSourceUpdatesAnExistingConnectionInPlace) {
     const std::string after = migratedOne(R"({"id": "data-source", "fields": [{"id": "kind"}, {"id": "path"},
         {"id": "x"}, {"id": "y"}, {"id": "connection", "name": "conn", "kind": "text", "config": false, "secret": true}]})");
     EXPECT_EQ(fieldIds(after), (std::vector<std::string>{"kind", "path", "x", "query", "y", "format", "connection"}));
@@ -205,7 +213,7 @@ TEST_F(MigrateTypes, DataSourceUpdatesAnExistingConnectionInPlace) {
               R"({"id":"connection","name":"подключение","kind":"string","config":true,"secret":true,"defaultValue":null})");
 }
 
-TEST_F(MigrateTypes, ExecStartGainsItsTriggerFields) {
+TEST(MigrateTypes, ExecStartGainsItsTriggerFields) {
     const std::string after = migratedOne(R"({"id": "exec-start", "fields": [{"id": "a"}, {"id": "trigger", "options": []}]})");
     EXPECT_EQ(after,
               R"({"id":"exec-start","fields":[{"id":"a"},{"id":"trigger","options":["manual","schedule","webhook"],)"
@@ -214,7 +222,7 @@ TEST_F(MigrateTypes, ExecStartGainsItsTriggerFields) {
               R"("kind":"string","config":true,"panel":true,"defaultValue":null}]})");
 }
 
-TEST_F(MigrateTypes, DocumentsOfTheWrongShapeFail) {
+TEST(MigrateTypes, DocumentsOfTheWrongShapeFail) {
     const std::string_view bad[] = {
         R"([{"id": "flow-branch", "execPorts": true}])",
         R"([{"id": "struct", "fields": [{"id": "children", "childTypeIds": "value"}]}])",

@@ -1,8 +1,8 @@
-#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/scene_selection.hpp"
 
 #include "quorvel_core/bundle/record_walk.hpp"
 #include "quorvel_core/bundle_text/scene_text.hpp"
-#include "quorvel_core/bundle_text/value_text.hpp"
+#include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/lower_case.hpp"
 
@@ -15,7 +15,7 @@ namespace bj = boost::json;
 
 // A card is filtered by its type id, any other node by its kind.
 bool hasType(const bj::object& node, std::string_view typeId) {
-    const bool hasTypeId = isPresent(node.if_contains("typeId"));
+    const bool hasTypeId = json::presentValue(node, "typeId") != nullptr;
     return json::textFormOf(node, hasTypeId ? "typeId" : "type") == typeId;
 }
 
@@ -74,12 +74,12 @@ std::pair<SceneLines, SceneLines> sceneLines(const bj::object& bundle, const Sce
 
 }  // namespace
 
-std::string renderScene(const bj::object& bundle, const SceneSelection& selection) {
+std::string selectedSceneText(const bj::object& bundle, const SceneSelection& selection) {
     const auto [nodes, edges] = sceneLines(bundle, selection);
     return sceneText(nodes, edges);
 }
 
-std::vector<std::string> renderScenePieces(const bj::object& bundle, const SceneSelection& selection) {
+std::vector<std::string> selectedScenePieces(const bj::object& bundle, const SceneSelection& selection) {
     auto [nodes, edges] = sceneLines(bundle, selection);
     return scenePieces(std::move(nodes), std::move(edges));
 }

@@ -1,5 +1,5 @@
 // Which nodes and edges a scene text shows: type and query filters, limits.
-#include "quorvel_core/bundle_text/scene_render.hpp"
+#include "quorvel_core/bundle_text/scene_selection.hpp"
 #include "quorvel_core/json/json_read.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ bj::object sampleBundle() {
     })").as_object();
 }
 
-std::string render(const SceneSelection& selection) { return renderScene(sampleBundle(), selection); }
+std::string textOf(const SceneSelection& selection) { return selectedSceneText(sampleBundle(), selection); }
 
 const std::string kC1 = "g::c1 | note «План Б» | 1,2 null×null";
 const std::string kGrp = "g::grp | group | 100,100 null×null";
@@ -38,7 +38,7 @@ const std::string kE2 = "edge e2: g::c2 → g::s1";
 
 }  // namespace
 
-TEST(RenderScene, FiltersNodesAndShowsEdgesOnlyUnfiltered) {
+TEST(SelectedSceneText, FiltersNodesAndShowsEdgesOnlyUnfiltered) {
     struct Case {
         SceneSelection selection;
         std::string text;
@@ -60,10 +60,10 @@ TEST(RenderScene, FiltersNodesAndShowsEdgesOnlyUnfiltered) {
         // Both filters at once; a group that does not match still has its children examined.
         {{.typeId = "note", .query = "⊂"}, "узлов: 1\n" + kC2},
     };
-    for (const auto& c : cases) EXPECT_EQ(render(c.selection), c.text) << c.selection.typeId << "/" << c.selection.query;
+    for (const auto& c : cases) EXPECT_EQ(textOf(c.selection), c.text) << c.selection.typeId << "/" << c.selection.query;
 }
 
-TEST(RenderScene, LimitCountsEachSortAndAlwaysShowsOneLine) {
+TEST(SelectedSceneText, LimitCountsEachSortAndAlwaysShowsOneLine) {
     struct Case {
         double limit;
         std::string text;
@@ -75,24 +75,24 @@ TEST(RenderScene, LimitCountsEachSortAndAlwaysShowsOneLine) {
         {-5, "узлов: 1, рёбер: 1\n" + kC1 + "\n" + kE1},
         {1e300, "узлов: 5, рёбер: 2\n" + kC1 + "\n" + kGrp + "\n" + kS1 + "\n" + kC2 + "\n" + kBare + "\n" + kE1 + "\n" + kE2},
     };
-    for (const auto& c : cases) EXPECT_EQ(render({.limit = c.limit}), c.text) << c.limit;
+    for (const auto& c : cases) EXPECT_EQ(textOf({.limit = c.limit}), c.text) << c.limit;
     // The limit counts shown lines, after filtering.
-    EXPECT_EQ(render({.query = "g::", .limit = 2}), "узлов: 2\n" + kC1 + "\n" + kGrp);
+    EXPECT_EQ(textOf({.query = "g::", .limit = 2}), "узлов: 2\n" + kC1 + "\n" + kGrp);
 }
 
-TEST(RenderScene, MissingOrMalformedTreeAndEdgesAreEmpty) {
+TEST(SelectedSceneText, MissingOrMalformedTreeAndEdgesAreEmpty) {
     for (const char* text : {R"({})", R"({"tree":null,"edges":null})", R"({"tree":{"a":1},"edges":"e"})",
                              R"({"tree":[1,"x",null],"edges":[1,[]]})"})
-        EXPECT_EQ(renderScene(quorvel::json::parseJson(text).as_object(), {}), "узлов: 0") << text;
+        EXPECT_EQ(selectedSceneText(quorvel::json::parseJson(text).as_object(), {}), "узлов: 0") << text;
 }
 
-TEST(RenderScene, QueryCaseDoesNotDependOnTheDefaultLocale) {
+TEST(SelectedSceneText, QueryCaseDoesNotDependOnTheDefaultLocale) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale saved = icu::Locale::getDefault();
     icu::Locale::setDefault(icu::Locale("tr"), status);  // Turkish lower-cases "I" to a dotless "ı"
     ASSERT_TRUE(U_SUCCESS(status));
     const bj::object bundle = quorvel::json::parseJson(R"({"tree": [{"namespace":"g","id":"list"}]})").as_object();
     // The query's "I" must become the line's "i".
-    EXPECT_EQ(renderScene(bundle, {.query = "G::LIST"}), "узлов: 1\ng::list | null | 0,0 null×null");
+    EXPECT_EQ(selectedSceneText(bundle, {.query = "G::LIST"}), "узлов: 1\ng::list | null | 0,0 null×null");
     icu::Locale::setDefault(saved, status);
 }

@@ -16,8 +16,8 @@ struct SceneSelection {
 
 // The scene text of a bundle: nodes in pre-order, then edges in stored order.
 // With a type or query filter no edges are shown.
-std::string renderScene(const boost::json::object& bundle, const SceneSelection& selection);
+std::string selectedSceneText(const boost::json::object& bundle, const SceneSelection& selection);
 // The same in the pieces of scenePieces.
-std::vector<std::string> renderScenePieces(const boost::json::object& bundle, const SceneSelection& selection);
+std::vector<std::string> selectedScenePieces(const boost::json::object& bundle, const SceneSelection& selection);
 
 }  // namespace quorvel::bundle_text
