@@ -24,11 +24,10 @@ constexpr double kUntypedCardHeight = 40;
 // World units: a mirror whose target cannot be found.
 constexpr double kUnresolvedMirrorHeight = 48;
 
-// World units of the slots: children start 14 from the card's left edge and
-// stand 6 apart; a row slot needs 10 more on the right; a column child is
-// the card's width less 24, but at least 40; an empty slot is 6 high; 4
-// separate a slot's top from its first child when it has no caption.
-constexpr double kSlotLeft = 14;
+// World units of the slots: children start kSlotLeft from the card's left
+// edge and stand 6 apart; a row slot needs 10 more on the right; a column
+// child is the card's width less 24, but at least 40; an empty slot is 6
+// high; 4 separate a slot's top from its first child when it has no caption.
 constexpr double kSlotChildGap = 6;
 constexpr double kRowSlotRightPad = 10;
 constexpr double kColumnChildInset = 24;
