@@ -30,7 +30,9 @@ std::optional<std::string> bearerToken(const Settings& settings) {
     if (!file) throw std::runtime_error("файл токена HTTP не прочитан: " + *settings.httpTokenFile);
     std::stringstream text;
     text << file.rdbuf();
-    const std::string_view token = text::trimmed(text.str());
+    // trimmed() views its argument: the file's text has to outlive the token.
+    const std::string content = text.str();
+    const std::string_view token = text::trimmed(content);
     if (token.empty()) throw std::runtime_error("файл токена HTTP пуст: " + *settings.httpTokenFile);
     return std::string(token);
 }
