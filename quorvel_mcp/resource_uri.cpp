@@ -1,8 +1,11 @@
 #include "quorvel_mcp/resource_uri.hpp"
 
+#include "quorvel_core/text/utf8.hpp"
+
 #include <boost/url/parse.hpp>
 
 #include <cctype>
+#include <utility>
 
 namespace quorvel::mcp {
 namespace {
@@ -27,9 +30,12 @@ std::optional<ResourceUri> parseResourceUri(std::string_view uri) {
     if (scheme != "quorvel") return std::nullopt;
     ResourceUri out;
     out.ws = url.host();
-    if (out.ws.empty()) return std::nullopt;
-    for (auto segment : url.segments()) {
-        if (!segment.empty()) out.segments.push_back(segment);
+    // Percent-decoding can make any bytes; names and keys are UTF-8 text, and
+    // whatever is echoed back in an answer has to stay valid JSON.
+    if (out.ws.empty() || !text::isValidUtf8(out.ws)) return std::nullopt;
+    for (std::string segment : url.segments()) {
+        if (!text::isValidUtf8(segment)) return std::nullopt;
+        if (!segment.empty()) out.segments.push_back(std::move(segment));
     }
     return out;
 }

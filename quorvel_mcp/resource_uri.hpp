@@ -15,8 +15,8 @@ struct ResourceUri {
     std::vector<std::string> segments;  // non-empty path segments, each decoded once
 };
 
-// None when the text does not parse as a URI, its scheme is not "quorvel" or
-// its host is empty.
+// None when the text does not parse as a URI, its scheme is not "quorvel",
+// its host is empty, or the decoded host or a segment is not UTF-8.
 std::optional<ResourceUri> parseResourceUri(std::string_view uri);
 
 // The URI of a workspace's scene: the name written into the host, with every

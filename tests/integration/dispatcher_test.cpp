@@ -43,6 +43,10 @@ TEST_F(Dispatcher, AnswersEachMethodExactly) {
          R"({"jsonrpc":"2.0","id":12,"error":{"code":-32602,"message":"не наш ресурс: quorvel:///bundle"}})"},
         {R"({"jsonrpc":"2.0","id":13,"method":"resources/read","params":{"uri":"quorvel://demo/other"}})",
          R"({"jsonrpc":"2.0","id":13,"error":{"code":-32002,"message":"не наш ресурс: quorvel://demo/other"}})"},
+        // A key that percent-decodes to bytes that are not UTF-8 is not ours:
+        // echoed back, it would make the answer line invalid JSON.
+        {R"({"jsonrpc":"2.0","id":31,"method":"resources/read","params":{"uri":"quorvel://demo/node/glo%FFl::task-12"}})",
+         R"({"jsonrpc":"2.0","id":31,"error":{"code":-32002,"message":"не наш ресурс: quorvel://demo/node/glo%FFl::task-12"}})"},
         {R"({"jsonrpc":"2.0","id":14,"method":"resources/read","params":{"uri":"quorvel://demo/node"}})",
          R"({"jsonrpc":"2.0","id":14,"error":{"code":-32002,"message":"не наш ресурс: quorvel://demo/node"}})"},
         {R"({"jsonrpc":"2.0","id":15,"method":"prompts/get","params":{"name":"nope"}})",
