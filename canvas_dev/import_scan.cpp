@@ -156,9 +156,17 @@ std::optional<std::string> within(Segments folder, std::string_view relative) {
     return text::joined(*path, "/");
 }
 
+// A candidate made from an import's text must name a place inside the tree:
+// an absolute path, or a ".." part, would let an import reach outside it.
+bool staysInTree(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    const std::vector<std::string_view> parts = text::split(path, '/');
+    return std::find(parts.begin(), parts.end(), "..") == parts.end();
+}
+
 std::optional<std::string> firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const TreeFileTest& isTreeFile) {
     for (const auto& candidate : candidates) {
-        if (candidate && !candidate->empty() && isTreeFile(*candidate)) return candidate;
+        if (candidate && staysInTree(*candidate) && isTreeFile(*candidate)) return candidate;
     }
     return std::nullopt;
 }

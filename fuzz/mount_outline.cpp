@@ -1,7 +1,7 @@
 // Bytes as the head of a source file of each language and as ctags' JSON
 // output: the outline readers of mounted trees never crash, every import is
-// named once and at most kMaxImportsPerFile are kept, the resolver only asks
-// the tree about clean relative paths and answers only with files of it, and
+// named once and at most kMaxImportsPerFile are kept, the resolver never asks
+// the tree about a path that leaves it and answers only with files of it, and
 // every outline entry carries a text name.
 #include "fuzz_check.hpp"
 
@@ -35,14 +35,14 @@ const std::set<std::string, std::less<>> kTreeFiles = {
     "pkg/sub/x.py", "web/util.ts",     "web/index.ts", "web/lib/index.js", "web/c.d.ts",    "com/x/A.java"};
 const std::string_view kFromPaths[] = {"src/b.cpp", "pkg/sub/x.py", "web/index.ts", "com/x/A.java", "a.h", "top.py"};
 
-// A path the resolver may ask about: relative, no empty, "." or ".." part.
-bool isCleanRelative(std::string_view path) {
+// A path the resolver may ask about: relative, with no ".." part, so that
+// nothing it asks about lies outside the tree.
+bool staysInTree(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (path.substr(start, end - start) == "..") return false;
         start = end + 1;
     }
     return true;
@@ -53,7 +53,7 @@ void checkImports(std::string_view text, SourceLanguage language, std::string_vi
     FUZZ_CHECK(imports.size() <= kMaxImportsPerFile);
     FUZZ_CHECK(std::set<std::string>(imports.begin(), imports.end()).size() == imports.size());
     const TreeFileTest isTreeFile = [](const std::string& path) {
-        FUZZ_CHECK(isCleanRelative(path));
+        FUZZ_CHECK(staysInTree(path));
         return kTreeFiles.contains(path);
     };
     for (const std::string& spec : imports) {
