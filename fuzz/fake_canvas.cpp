@@ -1,6 +1,8 @@
 #include "fake_canvas.hpp"
 
 #include "canvas_dev/patch_status.hpp"
+#include "canvas_dev/sample_workspace.hpp"
+#include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/api_paths.hpp"
 
@@ -77,6 +79,15 @@ mcp::ApiResponse FakeCanvasApi::patch(bj::value& bundle, const bj::value* body) 
     }
     bundle = std::move(patched);
     return kDone;
+}
+
+std::map<std::string, boost::json::value> startingWorkspaces() {
+    static const bj::value sample = json::parseJson(canvas_dev::sampleWorkspaceJson());
+    return {
+        {std::string(canvas_dev::kSampleWorkspaceName), sample},
+        {"empty", bj::object()},
+        {"a/b ц", bj::object{{"tree", bj::array{bj::object{{"id", "n"}, {"type", "rect"}}}}}},
+    };
 }
 
 }  // namespace quorvel::fuzz

@@ -29,4 +29,9 @@ private:
     std::map<std::string, boost::json::value> workspaces_;
 };
 
+// The workspaces the dispatch targets start every input from: the sample
+// `demo`, `empty` and `a/b ц`. Fresh for every call, so that no input sees
+// what an earlier one wrote.
+std::map<std::string, boost::json::value> startingWorkspaces();
+
 }  // namespace quorvel::fuzz

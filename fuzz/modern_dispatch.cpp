@@ -9,7 +9,6 @@
 #include "dispatch_lines.hpp"
 #include "fake_canvas.hpp"
 
-#include "canvas_dev/sample_workspace.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
@@ -33,11 +32,6 @@ namespace {
 
 namespace asio = boost::asio;
 namespace bj = boost::json;
-
-std::map<std::string, bj::value> workspaces() {
-    static const bj::value sample = json::parseJson(canvas_dev::sampleWorkspaceJson());
-    return {{std::string(canvas_dev::kSampleWorkspaceName), sample}, {"empty", bj::object()}};
-}
 
 // The request as sent: a modern _meta added where the line has none.
 std::string modernLine(const std::string& line) {
@@ -81,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     asio::io_context io;
     mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
-    fuzz::FakeCanvasApi api(tokens, workspaces());
+    fuzz::FakeCanvasApi api(tokens, fuzz::startingWorkspaces());
     mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
                           nullptr, tokens);
     mcp::McpServer server(io.get_executor(), api, room);

@@ -5,7 +5,6 @@
 #include "dispatch_lines.hpp"
 #include "fake_canvas.hpp"
 
-#include "canvas_dev/sample_workspace.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
@@ -18,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,16 +27,6 @@ namespace {
 
 namespace asio = boost::asio;
 namespace bj = boost::json;
-
-// Fresh for every input, so that no input sees what an earlier one wrote.
-std::map<std::string, bj::value> workspaces() {
-    static const bj::value sample = json::parseJson(canvas_dev::sampleWorkspaceJson());
-    return {
-        {std::string(canvas_dev::kSampleWorkspaceName), sample},
-        {"empty", bj::object()},
-        {"a/b ц", bj::object{{"tree", bj::array{bj::object{{"id", "n"}, {"type", "rect"}}}}}},
-    };
-}
 
 std::vector<std::string> splitLines(std::string_view bytes, std::size_t chunkSize) {
     mcp::LineSplitter splitter;
@@ -75,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     asio::io_context io;
     mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
-    fuzz::FakeCanvasApi api(tokens, workspaces());
+    fuzz::FakeCanvasApi api(tokens, fuzz::startingWorkspaces());
     // Port 0 refuses at once on loopback: subscriptions fall back to polling.
     mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
                           nullptr, tokens);
