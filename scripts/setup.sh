@@ -21,6 +21,10 @@ packages=(
   # quorvel_render's PNG output and its fonts; the local canvas server's
   # outlines of mounted source trees.
   librsvg2-dev fonts-dejavu-core universal-ctags
+  # Markdown card bodies in pictures.
+  libmd4c-dev
+  # The browser of the MCP App view's end-to-end test.
+  chromium
 )
 installed() { [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]; }
 missing=()
