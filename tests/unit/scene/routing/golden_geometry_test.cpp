@@ -34,7 +34,8 @@ std::string exact(double value) {
     return buffer;
 }
 
-// One line per node: its rectangle in world units, or its route for an edge.
+// One line per node: its rectangle in world units, or for an edge its two
+// ends and its route.
 std::vector<std::string> geometryLines(const GoldenScene& golden) {
     LoadedScene loaded(boost::json::object(golden.bundle), types::seedTypes());
     Scene& scene = loaded.scene();
@@ -42,7 +43,7 @@ std::vector<std::string> geometryLines(const GoldenScene& golden) {
     std::vector<std::string> lines{"scene " + golden.name};
     for (const std::shared_ptr<Node>& node : scene.all()) {
         if (const auto* edge = dynamic_cast<const Edge*>(node.get())) {
-            std::string line = "edge " + edge->key();
+            std::string line = "edge " + edge->key() + " " + edge->start->key() + " " + edge->end->key();
             for (const geometry::Point& p : routing::computeEdgePoints(*edge)) line += " " + exact(p.x) + "," + exact(p.y);
             lines.push_back(std::move(line));
             continue;
