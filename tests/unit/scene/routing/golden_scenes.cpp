@@ -86,9 +86,11 @@ bj::object bundle(bj::array tree, bj::array edges) {
             {"edges", std::move(edges)}};
 }
 
+}  // namespace
+
 // Cards on a jittered grid, each joined to a card at most two cells away:
 // the everyday diagram, many edges fanned, some with fixed side anchors.
-GoldenScene shortEdges(std::uint64_t seed) {
+GoldenScene shortEdgeScene(std::uint64_t seed) {
     Numbers numbers(seed);
     constexpr int kColumns = 8;
     constexpr int kCards = 40;
@@ -120,7 +122,7 @@ GoldenScene shortEdges(std::uint64_t seed) {
 // middle of one card to the left middle of any other: routes across the
 // whole scene, with ends behind their starts. Image cards keep their height
 // and have their side anchors at their vertical middle.
-GoldenScene longEdges(std::uint64_t seed) {
+GoldenScene longEdgeScene(std::uint64_t seed) {
     Numbers numbers(seed);
     constexpr int kColumns = 6;
     constexpr int kCards = 30;
@@ -142,6 +144,8 @@ GoldenScene longEdges(std::uint64_t seed) {
     }
     return {"long-" + std::to_string(seed), bundle(std::move(tree), std::move(edges))};
 }
+
+namespace {
 
 // Groups within groups (free, column flow and contact sheet), cards with
 // fields and exec ports, and edges of every kind and anchor: self loops,
@@ -228,7 +232,8 @@ GoldenScene fans(std::uint64_t seed) {
 }  // namespace
 
 std::vector<GoldenScene> goldenScenes() {
-    return {shortEdges(1), shortEdges(2), longEdges(1), longEdges(2), longEdges(3), mixed(1), mixed(2), fans(1)};
+    return {shortEdgeScene(1), shortEdgeScene(2), longEdgeScene(1), longEdgeScene(2), longEdgeScene(3),
+            mixed(1),          mixed(2),          fans(1)};
 }
 
 }  // namespace quorvel::scene::testing

@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,14 @@ struct GoldenScene {
 // The scenes whose laid-out geometry the golden test pins down, a few
 // hundred edges in all.
 std::vector<GoldenScene> goldenScenes();
+
+// Two of its families, for any seed. Both keep their cards well apart (at
+// least 100 units between neighbours, more than a stub and an obstacle's
+// margin), so a route that keeps out of its own cards always exists.
+// Short: 40 cards, 60 edges to cards at most two grid cells away, automatic
+// anchors and some of any side or corner. Long: 30 cards 240 by 120, 40 edges from the right middle
+// of a card to the left middle of any other.
+GoldenScene shortEdgeScene(std::uint64_t seed);
+GoldenScene longEdgeScene(std::uint64_t seed);
 
 }  // namespace quorvel::scene::testing
