@@ -1,7 +1,5 @@
 #include "quorvel_core/scene/routing/graph_grid.hpp"
 
-#include "quorvel_core/geometry/rect_math.hpp"
-#include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <algorithm>
@@ -26,6 +24,76 @@ struct Grid {
     std::optional<std::size_t> to;
 };
 
+// The stretches of one grid line that obstacles block: for a row at y, the
+// open interval (left, right) of every obstacle with top < y < bottom; for a
+// column at x, (top, bottom) of those with left < x < right. Intervals that
+// overlap are merged, so the spans are disjoint and ascending. An obstacle
+// of zero or negative extent along the line covers no point but still blocks
+// a join that runs over it from before its low end to past its high end;
+// those are kept apart.
+struct BlockedSpans {
+    struct Span {
+        double low;
+        double high;
+    };
+    std::vector<Span> spans;
+    std::vector<Span> degenerate;
+
+    BlockedSpans(std::span<const Rect> obstacles, geometry::Axis along, double at) {
+        const bool row = along == geometry::Axis::x;
+        for (const Rect& rect : obstacles) {
+            const double acrossLow = row ? rect.top : rect.left;
+            const double acrossHigh = row ? rect.bottom() : rect.right();
+            if (!(acrossLow < at && at < acrossHigh)) continue;
+            const Span span = row ? Span{rect.left, rect.right()} : Span{rect.top, rect.bottom()};
+            (span.low < span.high ? spans : degenerate).push_back(span);
+        }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+        std::size_t kept = 0;
+        for (const Span& span : spans) {
+            if (kept > 0 && span.low < spans[kept - 1].high) {
+                spans[kept - 1].high = std::max(spans[kept - 1].high, span.high);
+            } else {
+                spans[kept++] = span;
+            }
+        }
+        spans.resize(kept);
+    }
+};
+
+// Walks ascending positions along one line and answers whether each point
+// lies inside a blocked span, or whether the join from the previous position
+// crosses one: the same answers as testing every obstacle
+// (pointInsideAnyRect, segmentHitsRect), found by one pass over the spans.
+class SpanWalk {
+public:
+    explicit SpanWalk(const BlockedSpans& blocked) : blocked_(blocked) {}
+
+    // Positions must come in ascending order.
+    bool inside(double position) {
+        skipBefore(position);
+        return next_ < blocked_.spans.size() && blocked_.spans[next_].low < position;
+    }
+
+    // Joins must come in ascending order: low < high, each low at least the
+    // last high.
+    bool joinBlocked(double low, double high) {
+        skipBefore(low);
+        if (next_ < blocked_.spans.size() && blocked_.spans[next_].low < high) return true;
+        return std::any_of(blocked_.degenerate.begin(), blocked_.degenerate.end(),
+                           [&](const BlockedSpans::Span& span) { return high > span.low && low < span.high; });
+    }
+
+private:
+    // Spans that end at or before `position` touch nothing from there on.
+    void skipBefore(double position) {
+        while (next_ < blocked_.spans.size() && blocked_.spans[next_].high <= position) ++next_;
+    }
+
+    const BlockedSpans& blocked_;
+    std::size_t next_ = 0;
+};
+
 Grid buildGrid(Point p, Point q, std::span<const Point> route, std::span<const Rect> obstacles) {
     const auto [xs, ys] = graphCoordinates(p, q, route, obstacles);
     // Grid coordinates are snapped, so comparing snapped values is comparing
@@ -35,11 +103,13 @@ Grid buildGrid(Point p, Point q, std::span<const Point> route, std::span<const R
     Grid grid;
     std::vector<std::optional<std::size_t>> columnOfX(xs.size());
     for (const double y : ys) {
+        const BlockedSpans blocked(obstacles, geometry::Axis::x, y);
+        SpanWalk walk(blocked);
         std::vector<std::size_t> row;
         for (std::size_t xi = 0; xi < xs.size(); ++xi) {
             const Point point{xs[xi], y};
             const bool isEnd = point == fromKey || point == toKey;
-            if (!isEnd && pointInsideAnyRect(point, obstacles)) continue;
+            if (walk.inside(point.x) && !isEnd) continue;
             const std::size_t index = grid.nodes.size();
             grid.nodes.push_back({point, {}});
             if (point == fromKey) grid.from = index;
@@ -101,12 +171,18 @@ std::pair<std::vector<double>, std::vector<double>> graphCoordinates(Point p, Po
 
 void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>& nodes,
                       std::span<const Rect> obstacles, geometry::Axis axis) {
+    if (line.size() < 2) return;
+    const bool row = axis == geometry::Axis::x;
+    const auto along = [&](std::size_t node) { return row ? nodes[node].point.x : nodes[node].point.y; };
+    const Point first = nodes[line[0]].point;
+    const BlockedSpans blocked(obstacles, axis, row ? first.y : first.x);
+    SpanWalk walk(blocked);
     for (std::size_t i = 1; i < line.size(); ++i) {
         const std::size_t a = line[i - 1];
         const std::size_t b = line[i];
+        if (walk.joinBlocked(along(a), along(b))) continue;
         const Point from = nodes[a].point;
         const Point to = nodes[b].point;
-        if (segmentRouteHit(from, to, obstacles)) continue;
         const double weight = std::abs(to.x - from.x) + std::abs(to.y - from.y);
         nodes[a].edges.push_back({b, axis, weight});
         nodes[b].edges.push_back({a, axis, weight});
