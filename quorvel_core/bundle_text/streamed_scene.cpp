@@ -50,7 +50,6 @@ public:
         : collector(selection), edgesDone_(!collector.showsEdges()) {}
 
     SceneCollector collector;
-    bool refused = false;  // the text needs the tree
 
     bool on_document_begin(bj::error_code&) { return true; }
     bool on_document_end(bj::error_code&) { return true; }
@@ -135,9 +134,10 @@ private:
     std::array<unsigned char, 16 * 1024> firstBlock_;
     bj::monotonic_resource arena_{firstBlock_.data(), firstBlock_.size()};
     bj::value_stack stack_;
+    bundle::FirstOrigins origins_;
 
-    bool refuse(bj::error_code& ec) {
-        refused = true;
+    // Ends the reading: the text needs the tree.
+    static bool refuse(bj::error_code& ec) {
         ec = bj::error::syntax;
         return false;
     }
@@ -211,7 +211,7 @@ private:
         }
     }
 
-    // Which of the two members twice the tree would keep is the tree's affair.
+    // A repeated "tree" or "edges" is left to the tree, which keeps one of the two.
     bool bundleKey(bj::error_code& ec) {
         member_ = BundleMember::other;
         if (key_ == "tree") {
@@ -266,8 +266,6 @@ private:
         }
         arena_.release();
     }
-
-    bundle::FirstOrigins origins_;
 };
 
 }  // namespace
