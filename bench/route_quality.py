@@ -32,6 +32,7 @@ our result and libavoid's; a libavoid entry may instead be
 import argparse
 import json
 import math
+import os
 import statistics
 from collections import defaultdict
 
@@ -335,16 +336,16 @@ def percent(value, base):
     return "-" if value is None or not base else f"{100 * value / base:.1f} %"
 
 
-REPORT_HEADER = ("cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "rerouted", "libavoid full ms",
+REPORT_HEADER = ("scene", "cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "rerouted", "libavoid full ms",
                  "libavoid relayout ms", "speed-up", "ends differ", "through cards (edges)", "own cards", "overlap pairs",
                  "bends/edge", "length/edge")
 
 
-def report_line(rows):
+def report_line(scene, rows):
     """Figures of ours and libavoid's on one scene; quality as "ours / theirs"."""
     ours = rows[0]
     theirs = rows[1] if len(rows) > 1 else {"notRun": "no result"}
-    line = [str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
+    line = [scene, str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
             percent(ours["relayoutMs"], ours["fullLayoutMs"]), ours.get("reroutedAfterMove") or "-"]
     quality = (("throughCardEdges", str), ("ownCardEdges", str), ("overlapPairs", str), ("bendsMean", lambda v: f"{v:.2f}"),
                ("lengthMean", lambda v: f"{v:.0f}"))
@@ -361,7 +362,8 @@ def report(paths):
     lines = [REPORT_HEADER]
     for path in paths:
         with open(path, encoding="utf-8") as source:
-            lines.append(report_line(json.load(source)))
+            scene = os.path.basename(path).removesuffix(".quality.json")
+            lines.append(report_line(scene, json.load(source)))
     widths = [max(len(line[i]) for line in lines) for i in range(len(REPORT_HEADER))]
     print("rerouted: our edges routed anew after the move, for a changed obstacle set + for another input")
     print("quality columns: ours / libavoid-js")

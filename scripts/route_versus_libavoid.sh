@@ -38,7 +38,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --out) out=$2; shift ;;
         --quick) quick=1 ;;
-        -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "route_versus_libavoid.sh: unknown argument $1" >&2; exit 2 ;;
     esac
     shift
