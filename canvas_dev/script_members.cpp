@@ -1,0 +1,140 @@
+#include "canvas_dev/script_members.hpp"
+
+#include "canvas_dev/source_comments.hpp"
+#include "quorvel_core/text/trim.hpp"
+
+#include <array>
+#include <optional>
+#include <cctype>
+
+namespace quorvel::canvas_dev {
+namespace {
+
+// A declaration's head may run over a few lines before its body opens
+// ("class A\n  extends B\n  implements C {").
+constexpr std::int64_t kMaxHeadLines = 8;
+
+bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+
+// One past the end of the literal opened at `at`; a quote ends with its line.
+std::size_t skipLiteral(std::string_view text, std::size_t at) {
+    const char quote = text[at];
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == quote || (text[i] == '\n' && quote != '`')) {
+            return text[i] == '\n' ? i : i + 1;
+        }
+    }
+    return text.size();
+}
+
+std::string_view takeWord(std::string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && isIdentifierChar(text[end])) ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    text = text::trimmed(text);
+    return word;
+}
+
+bool isModifier(std::string_view word) {
+    static constexpr std::array<std::string_view, 12> kModifiers = {
+        "public", "private", "protected", "static", "readonly", "async", "abstract", "override", "declare", "get", "set", "accessor"};
+    for (const std::string_view modifier : kModifiers) {
+        if (word == modifier) return true;
+    }
+    return false;
+}
+
+// The member a class body line declares, if it declares one.
+std::optional<ScriptMember> memberOn(std::string_view text, std::int64_t line) {
+    text = text::trimmed(text);
+    ScriptMember member{.line = line};
+    for (;;) {
+        if (text.starts_with('*')) {
+            text = text::trimmed(text.substr(1));
+            continue;
+        }
+        if (text.empty() || !isIdentifierStart(text.front())) return std::nullopt;
+        std::string_view rest = text;
+        const std::string_view word = takeWord(rest);
+        const bool nameFollows = !rest.empty() && (isIdentifierStart(rest.front()) || rest.front() == '*' || rest.front() == '[');
+        if (!isModifier(word) || !nameFollows) break;
+        member.isStatic = member.isStatic || word == "static";
+        text = rest;
+    }
+    member.name = std::string(takeWord(text));
+    if (!text.empty() && (text.front() == '?' || text.front() == '!')) text = text::trimmed(text.substr(1));
+    const char next = text.empty() ? ';' : text.front();
+    if (next == '(' || next == '<') {
+        member.kind = "method";
+    } else if (next == '=' && !text.starts_with("==")) {
+        const bool function = text.find("=>") != std::string_view::npos || text.find("function") != std::string_view::npos;
+        member.kind = function ? "method" : "field";
+    } else if (next == ':' || next == ';' || next == ',') {
+        member.kind = "field";
+    } else {
+        return std::nullopt;
+    }
+    return member;
+}
+
+}  // namespace
+
+BraceDepths::BraceDepths(std::string_view text) : code_(withoutComments(text)) {
+    const std::string_view code = code_;
+    int depth = 0;
+    std::size_t lineStart = 0;
+    depths_.push_back(0);
+    for (std::size_t i = 0; i < code.size();) {
+        const char c = code[i];
+        if (c == '"' || c == '\'' || c == '`') {
+            i = skipLiteral(code, i);
+            continue;
+        }
+        if (c == '{' || c == '(' || c == '[') ++depth;
+        if ((c == '}' || c == ')' || c == ']') && depth > 0) --depth;
+        if (c == '\n') {
+            lines_.push_back(code.substr(lineStart, i - lineStart));
+            lineStart = i + 1;
+            depths_.push_back(depth);
+        }
+        ++i;
+    }
+    lines_.push_back(code.substr(lineStart));
+}
+
+int BraceDepths::atLine(std::int64_t line) const {
+    if (line < 1 || line > lineCount()) return 0;
+    return depths_[static_cast<std::size_t>(line - 1)];
+}
+
+std::string_view BraceDepths::lineText(std::int64_t line) const {
+    if (line < 1 || line > lineCount()) return {};
+    return lines_[static_cast<std::size_t>(line - 1)];
+}
+
+std::int64_t bodyEnd(const BraceDepths& depths, std::int64_t line) {
+    const int outer = depths.atLine(line);
+    std::int64_t first = line + 1;
+    while (first <= depths.lineCount() && first - line <= kMaxHeadLines && depths.atLine(first) == outer) ++first;
+    if (first > depths.lineCount() || depths.atLine(first) <= outer) return line;
+    std::int64_t last = first;
+    while (last + 1 <= depths.lineCount() && depths.atLine(last + 1) > outer) ++last;
+    return last;
+}
+
+std::vector<ScriptMember> scriptClassMembers(const BraceDepths& depths, std::int64_t classLine) {
+    std::vector<ScriptMember> members;
+    const int inside = depths.atLine(classLine) + 1;
+    const std::int64_t end = bodyEnd(depths, classLine);
+    for (std::int64_t line = classLine + 1; line <= end; ++line) {
+        if (depths.atLine(line) != inside) continue;
+        if (auto member = memberOn(depths.lineText(line), line)) members.push_back(std::move(*member));
+    }
+    return members;
+}
+
+}  // namespace quorvel::canvas_dev
