@@ -310,7 +310,8 @@ std::vector<std::string> resolveImport(std::string_view spec, std::string_view f
 }
 
 std::string javaPackageOf(std::string_view text) {
-    for (auto line : linesOf(withoutComments(text.substr(0, std::min(text.size(), kImportScanBytes))))) {
+    const std::string code = withoutComments(text.substr(0, std::min(text.size(), kImportScanBytes)));
+    for (auto line : linesOf(code)) {
         line = text::trimmed(line);
         if (!consumeWord(line, "package")) continue;
         const auto nameEnd = std::find_if_not(line.begin(), line.end(), isDottedNameChar);

@@ -131,7 +131,10 @@ private:
         bj::array imports;
         for (const auto& spec : read.importSpecs) {
             for (const std::string& target : resolveImport(spec, read.file.path, read.file.language, tree_)) {
-                if (target != read.file.path) imports.emplace_back(relativeImportPath(read.file.path, target));
+                if (target == read.file.path) continue;
+                bj::value path(relativeImportPath(read.file.path, target));
+                // "a.b.C" and "a.b.C.Inner" name one file, which is one import.
+                if (std::find(imports.begin(), imports.end(), path) == imports.end()) imports.push_back(std::move(path));
             }
         }
         return imports;

@@ -118,11 +118,12 @@ std::string_view BraceDepths::lineText(std::int64_t line) const {
 
 std::int64_t bodyEnd(const BraceDepths& depths, std::int64_t line) {
     const int outer = depths.atLine(line);
-    std::int64_t first = line + 1;
-    while (first <= depths.lineCount() && first - line <= kMaxHeadLines && depths.atLine(first) == outer) ++first;
-    if (first > depths.lineCount() || depths.atLine(first) <= outer) return line;
-    std::int64_t last = first;
-    while (last + 1 <= depths.lineCount() && depths.atLine(last + 1) > outer) ++last;
+    std::int64_t open = line;
+    while (open - line < kMaxHeadLines && open < depths.lineCount() && depths.lineText(open).find('{') == std::string_view::npos) ++open;
+    // A body closed on the line that opens it ("class A {}") holds nothing.
+    if (depths.atLine(open + 1) <= outer) return line;
+    std::int64_t last = open + 1;
+    while (last < depths.lineCount() && depths.atLine(last + 1) > outer) ++last;
     return last;
 }
 

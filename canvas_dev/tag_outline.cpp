@@ -34,6 +34,12 @@ std::int64_t lineOf(const bj::object& tag) {
     return value && value->is_int64() ? value->get_int64() : 0;
 }
 
+// The last line of a tag's definition; its own line when ctags gives none.
+std::int64_t endLineOf(const bj::object& tag) {
+    const auto* value = tag.if_contains("end");
+    return value && value->is_int64() ? value->get_int64() : lineOf(tag);
+}
+
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
 bool isWordAt(std::string_view text, std::size_t at, std::size_t length) {
@@ -167,6 +173,13 @@ struct PlacedTag {
     std::string scopeKind;
 };
 
+// Where a class of the entry stands: its index in the class list and its lines.
+struct ClassLines {
+    std::size_t index;
+    std::int64_t first;
+    std::int64_t last;
+};
+
 // Builds the entry's lists while the tags are walked.
 class SymbolCollector {
 public:
@@ -275,7 +288,7 @@ private:
         if (declaredWith(tag, "abstract")) entry["abstract"] = true;
         addBases(entry, tag, model_);
         entry["members"] = depths_ && (kind == "class" || kind == "interface") ? scannedMembers(lineOf(tag)) : bj::array();
-        classIndex_[fullName] = classes_.size();
+        classIndex_[fullName].push_back({classes_.size(), lineOf(tag), endLineOf(tag)});
         classes_.push_back(std::move(entry));
     }
 
@@ -290,12 +303,23 @@ private:
         const bj::object& tag = *placed.tag;
         if (placed.scopeKind.empty() || kOuterScopeKinds.contains(placed.scopeKind)) return addTopLevel(textOf(tag, "name"), tag);
         if (!isTypeScope(placed.scopeKind)) return;  // a local
-        const auto owner = classIndex_.find(placed.scope);
-        if (owner == classIndex_.end()) return addTopLevel(outOfClassName(placed), tag);
+        const auto owners = classIndex_.find(placed.scope);
+        if (owners == classIndex_.end()) return addTopLevel(outOfClassName(placed), tag);
         const auto meaning = meaningOf(model_, textOf(tag, "kind"));
         const std::string_view kind = meaning == TagMeaning::Callable ? "method" : meaning == TagMeaning::Data ? "field" : "constant";
-        classes_[owner->second].as_object()["members"].as_array().push_back(
+        classes_[ownerOf(owners->second, lineOf(tag))].as_object()["members"].as_array().push_back(
             memberEntry(textOf(tag, "name"), kind, lineOf(tag), isStatic(tag)));
+    }
+
+    // Of several classes with one name (specialisations, "#if" branches),
+    // the one whose lines hold the member, else the last before it.
+    static std::size_t ownerOf(const std::vector<ClassLines>& named, std::int64_t line) {
+        const ClassLines* owner = &named.front();
+        for (const ClassLines& candidate : named) {
+            if (candidate.first <= line && line <= candidate.last) return candidate.index;
+            if (candidate.first <= line) owner = &candidate;
+        }
+        return owner->index;
     }
 
     void addTopLevel(std::string_view name, const bj::object& tag) {
@@ -317,7 +341,7 @@ private:
     std::optional<BraceDepths> depths_;
     std::map<std::string, std::string, std::less<>> typedefNamed_;
     std::map<std::string, PlacedTag, std::less<>> dissolved_;
-    std::map<std::string, std::size_t, std::less<>> classIndex_;
+    std::map<std::string, std::vector<ClassLines>, std::less<>> classIndex_;
     bj::array classes_;
     bj::array functions_;
     bj::array variables_;
