@@ -70,11 +70,12 @@ std::optional<ScriptMember> memberOn(std::string_view text, std::int64_t line) {
     const char next = text.empty() ? ';' : text.front();
     if (next == '(' || next == '<') {
         member.kind = "method";
-    } else if (next == '=' && !text.starts_with("==")) {
-        const bool function = text.find("=>") != std::string_view::npos || text.find("function") != std::string_view::npos;
+    } else if (next == '=' || next == ':' || next == ';' || next == ',') {
+        // "name = (...) =>" and "name: Type = function" hold functions.
+        const auto value = text.find('=');
+        const bool function = value != std::string_view::npos && !text.starts_with("==") &&
+                              (text.find("=>", value) != std::string_view::npos || text.find("function", value) != std::string_view::npos);
         member.kind = function ? "method" : "field";
-    } else if (next == ':' || next == ';' || next == ',') {
-        member.kind = "field";
     } else {
         return std::nullopt;
     }

@@ -307,19 +307,30 @@ private:
         if (owners == classIndex_.end()) return addTopLevel(outOfClassName(placed), tag);
         const auto meaning = meaningOf(model_, textOf(tag, "kind"));
         const std::string_view kind = meaning == TagMeaning::Callable ? "method" : meaning == TagMeaning::Data ? "field" : "constant";
-        classes_[ownerOf(owners->second, lineOf(tag))].as_object()["members"].as_array().push_back(
-            memberEntry(textOf(tag, "name"), kind, lineOf(tag), isStatic(tag)));
+        const ClassLines& owner = ownerOf(owners->second, lineOf(tag));
+        bj::array& members = classes_[owner.index].as_object()["members"].as_array();
+        if (isDefinitionOfDeclared(owner, tag, members)) return;
+        members.push_back(memberEntry(textOf(tag, "name"), kind, lineOf(tag), isStatic(tag)));
     }
 
     // Of several classes with one name (specialisations, "#if" branches),
     // the one whose lines hold the member, else the last before it.
-    static std::size_t ownerOf(const std::vector<ClassLines>& named, std::int64_t line) {
+    static const ClassLines& ownerOf(const std::vector<ClassLines>& named, std::int64_t line) {
         const ClassLines* owner = &named.front();
         for (const ClassLines& candidate : named) {
-            if (candidate.first <= line && line <= candidate.last) return candidate.index;
+            if (candidate.first <= line && line <= candidate.last) return candidate;
             if (candidate.first <= line) owner = &candidate;
         }
-        return owner->index;
+        return *owner;
+    }
+
+    // A member defined outside its class's lines ("void LRUCache::Ref() {}"
+    // below the class) that the class already declares is listed once.
+    static bool isDefinitionOfDeclared(const ClassLines& owner, const bj::object& tag, const bj::array& members) {
+        const std::int64_t line = lineOf(tag);
+        if (owner.last <= owner.first || (owner.first <= line && line <= owner.last)) return false;
+        const bj::string_view name = textOf(tag, "name");
+        return std::any_of(members.begin(), members.end(), [&](const bj::value& member) { return member.at("name").as_string() == name; });
     }
 
     void addTopLevel(std::string_view name, const bj::object& tag) {
