@@ -27,6 +27,7 @@ const LanguageModel kJava{
               {"method", Callable}, {"field", Data}, {"enumConstant", Constant}},
     .scopeSeparator = ".",
     .basesFromDeclaration = true,
+    .readsAnonymousBodies = true,
 };
 
 const LanguageModel kJavaScript{

@@ -32,6 +32,9 @@ struct LanguageModel {
     // from the class bodies, and a name ctags gives no scope is top level
     // only when it stands outside every brace.
     bool placesByBraces = false;
+    // Java: the methods of enum constant bodies and anonymous classes are
+    // read from the source, named "CONSTANT.method" in the owning type.
+    bool readsAnonymousBodies = false;
     // C and C++: types ctags calls anonymous take the name of the typedef
     // that names them; others dissolve into their owner.
     bool namesAnonymousTypes = false;

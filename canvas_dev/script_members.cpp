@@ -3,6 +3,7 @@
 #include "canvas_dev/source_comments.hpp"
 #include "quorvel_core/text/trim.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <cctype>
@@ -82,6 +83,28 @@ std::optional<ScriptMember> memberOn(std::string_view text, std::int64_t line) {
     return member;
 }
 
+bool isStatementWord(std::string_view word) {
+    static constexpr std::array<std::string_view, 12> kStatements = {
+        "return", "new", "if", "for", "while", "switch", "throw", "else", "case", "this", "super", "do"};
+    return std::find(kStatements.begin(), kStatements.end(), word) != kStatements.end();
+}
+
+// "public int applyAsInt(int a, int b) {": a type and a name before "(".
+std::optional<ScriptMember> javaMethodOn(std::string_view text, std::int64_t line) {
+    text = text::trimmed(text);
+    const auto open = text.find('(');
+    if (text.empty() || text.front() == '@' || open == std::string_view::npos) return std::nullopt;
+    std::string_view head = text::trimmed(text.substr(0, open));
+    std::string_view first = head;
+    const std::string_view firstWord = takeWord(first);
+    std::size_t nameStart = head.size();
+    while (nameStart > 0 && isIdentifierChar(head[nameStart - 1])) --nameStart;
+    const std::string_view name = head.substr(nameStart);
+    const bool typed = nameStart > 0 && !text::trimmed(head.substr(0, nameStart)).empty();
+    if (name.empty() || !typed || isStatementWord(firstWord) || head.find('=') != std::string_view::npos) return std::nullopt;
+    return ScriptMember{.name = std::string(name), .kind = "method", .line = line};
+}
+
 }  // namespace
 
 BraceDepths::BraceDepths(std::string_view text) : code_(withoutComments(text)) {
@@ -126,6 +149,17 @@ std::int64_t bodyEnd(const BraceDepths& depths, std::int64_t line) {
     std::int64_t last = open + 1;
     while (last < depths.lineCount() && depths.atLine(last + 1) > outer) ++last;
     return last;
+}
+
+std::vector<ScriptMember> javaBodyMethods(const BraceDepths& depths, std::int64_t line) {
+    std::vector<ScriptMember> methods;
+    const int inside = depths.atLine(line) + 1;
+    const std::int64_t end = bodyEnd(depths, line);
+    for (std::int64_t at = line + 1; at <= end; ++at) {
+        if (depths.atLine(at) != inside) continue;
+        if (auto method = javaMethodOn(depths.lineText(at), at)) methods.push_back(std::move(*method));
+    }
+    return methods;
 }
 
 std::vector<ScriptMember> scriptClassMembers(const BraceDepths& depths, std::int64_t classLine) {

@@ -44,6 +44,11 @@ struct ScriptMember {
 // Nothing when the line opens no body.
 std::vector<ScriptMember> scriptClassMembers(const BraceDepths& depths, std::int64_t classLine);
 
+// Java: the methods declared directly in the body that the line opens, as
+// an enum constant with a body or a field holding an anonymous class does
+// ("PLUS {", "Runnable r = new Runnable() {"); ctags reports none of them.
+std::vector<ScriptMember> javaBodyMethods(const BraceDepths& depths, std::int64_t line);
+
 // The last line of the body that the declaration on `line` opens; `line`
 // itself when it opens none.
 std::int64_t bodyEnd(const BraceDepths& depths, std::int64_t line);

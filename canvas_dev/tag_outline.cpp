@@ -185,7 +185,7 @@ class SymbolCollector {
 public:
     SymbolCollector(SourceLanguage language, std::string_view source)
         : model_(languageModel(language)), source_(source) {
-        if (model_.placesByBraces && !source.empty()) depths_.emplace(source);
+        if (needsSource(language) && !source.empty()) depths_.emplace(source);
     }
 
     void collect(const std::vector<const bj::object*>& tags) {
@@ -249,7 +249,7 @@ private:
             placed.scope = owner->second.scope;
             placed.scopeKind = owner->second.scopeKind;
         }
-        if (depths_ && !placedByBraces(placed, *meaning)) return std::nullopt;
+        if (depths_ && model_.placesByBraces && !placedByBraces(placed, *meaning)) return std::nullopt;
         return placed;
     }
 
@@ -287,7 +287,8 @@ private:
         bj::object entry{{"name", name}, {"kind", shownKind == model_.typeKindNames.end() ? kind : shownKind->second}, {"line", lineOf(tag)}};
         if (declaredWith(tag, "abstract")) entry["abstract"] = true;
         addBases(entry, tag, model_);
-        entry["members"] = depths_ && (kind == "class" || kind == "interface") ? scannedMembers(lineOf(tag)) : bj::array();
+        const bool scanned = depths_ && model_.placesByBraces && (kind == "class" || kind == "interface");
+        entry["members"] = scanned ? scannedMembers(lineOf(tag)) : bj::array();
         classIndex_[fullName].push_back({classes_.size(), lineOf(tag), endLineOf(tag)});
         classes_.push_back(std::move(entry));
     }
@@ -311,6 +312,9 @@ private:
         bj::array& members = classes_[owner.index].as_object()["members"].as_array();
         if (isDefinitionOfDeclared(owner, tag, members)) return;
         members.push_back(memberEntry(textOf(tag, "name"), kind, lineOf(tag), isStatic(tag)));
+        if (!depths_ || !model_.readsAnonymousBodies || meaning == TagMeaning::Callable) return;
+        for (const ScriptMember& method : javaBodyMethods(*depths_, lineOf(tag)))
+            members.push_back(memberEntry(std::string(textOf(tag, "name")) + "." + method.name, "method", method.line, false));
     }
 
     // Of several classes with one name (specialisations, "#if" branches),
@@ -366,6 +370,9 @@ void addTagSymbols(bj::object& fileEntry, const std::vector<const bj::object*>& 
     collector.storeInto(fileEntry);
 }
 
-bool needsSource(SourceLanguage language) { return languageModel(language).placesByBraces; }
+bool needsSource(SourceLanguage language) {
+    const LanguageModel& model = languageModel(language);
+    return model.placesByBraces || model.readsAnonymousBodies;
+}
 
 }  // namespace quorvel::canvas_dev
