@@ -89,11 +89,26 @@ bool isStatementWord(std::string_view word) {
     return std::find(kStatements.begin(), kStatements.end(), word) != kStatements.end();
 }
 
-// "public int applyAsInt(int a, int b) {": a type and a name before "(".
-std::optional<ScriptMember> javaMethodOn(std::string_view text, std::int64_t line) {
+// "public int applyAsInt(int a, int b) {": a type and a name before "(",
+// annotations before them skipped.
+// The line without the annotations that open it ("@Override void run()").
+std::string_view withoutAnnotations(std::string_view text) {
     text = text::trimmed(text);
+    while (text.starts_with('@')) {
+        text.remove_prefix(1);
+        while (!text.empty() && (isIdentifierChar(text.front()) || text.front() == '.')) text.remove_prefix(1);
+        text = text::trimmed(text);
+        if (!text.starts_with('(')) continue;
+        const auto close = text.find(')');
+        text = close == std::string_view::npos ? std::string_view() : text::trimmed(text.substr(close + 1));
+    }
+    return text;
+}
+
+std::optional<ScriptMember> javaMethodOn(std::string_view text, std::int64_t line) {
+    text = withoutAnnotations(text);
     const auto open = text.find('(');
-    if (text.empty() || text.front() == '@' || open == std::string_view::npos) return std::nullopt;
+    if (text.empty() || open == std::string_view::npos) return std::nullopt;
     std::string_view head = text::trimmed(text.substr(0, open));
     std::string_view first = head;
     const std::string_view firstWord = takeWord(first);
