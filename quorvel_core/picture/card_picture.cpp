@@ -4,6 +4,7 @@
 #include "quorvel_core/fields/field_labels.hpp"
 #include "quorvel_core/fields/format_value.hpp"
 #include "quorvel_core/picture/picture_text.hpp"
+#include "quorvel_core/picture/readable_colour.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
 #include "quorvel_core/scene/model/mirror_node.hpp"
@@ -27,6 +28,8 @@ constexpr double kTableColumnsTop = 28;
 using scene::layout::kTableHeadHeight;
 using scene::layout::kTableMaxShownRows;
 using scene::layout::kTableRowHeight;
+// A picture never shows what the scene text hides.
+constexpr auto kMasked = scene::layout::HiddenValues::masked;
 
 std::string colourKey(const types::NodeType* type, const char* key) {
     if (type == nullptr) return {};
@@ -46,14 +49,18 @@ struct CardColours {
     std::string fill;
     std::string stroke;
     std::string titleFill;
+    // The type's text colour where it has one, else one that reads on the
+    // fill below the text.
     std::string textColour;
+    std::string titleTextColour;
     double radius;
 
     explicit CardColours(const types::NodeType* type)
         : fill(colourOr(colourKey(type, "fill"), "#ffffff")),
           stroke(colourOr(colourKey(type, "stroke"), "#8a919c")),
           titleFill(colourOr(colourKey(type, "titleFill"), "#e9edf2")),
-          textColour(colourOr(colourKey(type, "textColor"), "#1f2933")),
+          textColour(readableTextColour(fill, colourKey(type, "textColor"))),
+          titleTextColour(readableTextColour(titleFill, colourKey(type, "textColor"))),
           radius(radiusOf(type)) {}
 
     std::string boxStyle(bool dashed) const {
@@ -61,8 +68,14 @@ struct CardColours {
         if (dashed) style += " stroke-dasharray=\"5 3\"";
         return style;
     }
-    std::string textStyle(double size, const char* extra = "") const {
-        return "font-size=\"" + std::to_string(static_cast<int>(size)) + "\" fill=\"" + textColour + "\"" + extra;
+    std::string textStyle(double size, const char* extra = "") const { return styleOf(textColour, size, extra); }
+    std::string titleTextStyle(double size, const char* extra = "") const {
+        return styleOf(titleTextColour, size, extra);
+    }
+
+private:
+    static std::string styleOf(const std::string& colour, double size, const char* extra) {
+        return "font-size=\"" + std::to_string(static_cast<int>(size)) + "\" fill=\"" + colour + "\"" + extra;
     }
 };
 
@@ -75,7 +88,7 @@ public:
     void draw() {
         svg_.rect(box_, colours_.radius, colours_.boxStyle(dynamic_cast<const scene::MirrorNode*>(&card_)));
         if (!type_) return drawTitleOnly(card_.name.value_or(card_.typeId));
-        if (card_.renderCollapsed()) return drawTitleOnly(scene::layout::collapsedLabel(card_, *type_));
+        if (card_.renderCollapsed()) return drawTitleOnly(scene::layout::collapsedLabel(card_, *type_, kMasked));
         drawHeader();
         // A data table is laid out as a table only as a full card of its own.
         if (card_.typeId == "data-table" && !card_.fieldId && !card_.compact) return drawTable();
@@ -99,7 +112,7 @@ private:
         std::string title = scene::layout::cardTitle(card_, *type_);
         if (const auto icon = scene::layout::cardIcon(card_, *type_)) title = *icon + " " + title;
         svg_.label({left(), baseline(0, metrics_.headerHeight)}, fitted(title, innerWidth()),
-                   colours_.textStyle(fontSize(), " font-weight=\"bold\""));
+                   colours_.titleTextStyle(fontSize(), " font-weight=\"bold\""));
     }
 
     void drawSlotBand(const scene::SlotBand& band) {
@@ -155,7 +168,7 @@ private:
         const double half = innerWidth() / 2;
         svg_.label({left(), y}, fitted(fields::fieldLabelFor(*type_, *field, *card_.values), half),
                    colours_.textStyle(fontSize(), " opacity=\"0.7\""));
-        svg_.label({box_.right() - kTextInset, y}, fitted(scene::layout::displayValue(card_, *type_, *field), half),
+        svg_.label({box_.right() - kTextInset, y}, fitted(scene::layout::displayValue(card_, *type_, *field, kMasked), half),
                    colours_.textStyle(fontSize(), " text-anchor=\"end\""));
     }
 
