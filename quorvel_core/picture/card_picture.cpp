@@ -3,7 +3,9 @@
 #include "quorvel_core/fields/data_table.hpp"
 #include "quorvel_core/fields/field_labels.hpp"
 #include "quorvel_core/fields/format_value.hpp"
+#include "quorvel_core/picture/card_body.hpp"
 #include "quorvel_core/picture/picture_text.hpp"
+#include "quorvel_core/picture/text_block.hpp"
 #include "quorvel_core/picture/readable_colour.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
@@ -23,6 +25,14 @@ using geometry::Rect;
 
 constexpr double kTextInset = 8;
 constexpr double kDefaultRadius = 6;
+// World units between a body's text and the header above and the edge below.
+constexpr double kBodyInset = 4;
+// The least height a body line takes: code's 11 at 1.3 lines.
+constexpr double kSmallestLineHeight = 14;
+// A row's value sits at the right edge; code in a monospace face, a size
+// smaller so that it keeps to the measure.
+constexpr const char* kValueStyle = " text-anchor=\"end\"";
+constexpr const char* kCodeValueStyle = " text-anchor=\"end\" font-family=\"DejaVu Sans Mono, monospace\"";
 // World units: a "data-table" card's column names sit below its header.
 constexpr double kTableColumnsTop = 28;
 using scene::layout::kTableHeadHeight;
@@ -92,6 +102,7 @@ public:
         drawHeader();
         // A data table is laid out as a table only as a full card of its own.
         if (card_.typeId == "data-table" && !card_.fieldId && !card_.compact) return drawTable();
+        if (card_.rows.empty() && card_.slotBands.empty()) return drawBody();
         for (const scene::SlotBand& band : card_.slotBands) drawSlotBand(band);
         drawRows();
     }
@@ -168,8 +179,22 @@ private:
         const double half = innerWidth() / 2;
         svg_.label({left(), y}, fitted(fields::fieldLabelFor(*type_, *field, *card_.values), half),
                    colours_.textStyle(fontSize(), " opacity=\"0.7\""));
-        svg_.label({box_.right() - kTextInset, y}, fitted(scene::layout::displayValue(card_, *type_, *field, kMasked), half),
-                   colours_.textStyle(fontSize(), " text-anchor=\"end\""));
+        const std::string value = scene::layout::displayValue(card_, *type_, *field, kMasked);
+        const bool code = isCodeField(card_, *type_, *field);
+        const double size = code ? fontSize() - 1 : fontSize();
+        svg_.label({box_.right() - kTextInset, y}, fitted(value, half, size),
+                   colours_.textStyle(size, code ? kCodeValueStyle : kValueStyle));
+    }
+
+    // A content card keeps the height it was given and has no rows: its
+    // body shows its text, or its values line by line.
+    void drawBody() {
+        const double top = box_.top + metrics_.headerHeight + kBodyInset;
+        const Rect area{left(), top, innerWidth(), box_.bottom() - kBodyInset - top};
+        if (area.height <= 0 || area.width <= 0) return;
+        const auto maxLines = static_cast<std::size_t>(area.height / kSmallestLineHeight) + 1;
+        const std::vector<TextLine> lines = wrappedLines(cardBodyBlocks(card_, *type_, maxLines), area.width, maxLines);
+        drawTextLines(svg_, area, lines, colours_.textColour);
     }
 
     void drawTable() {

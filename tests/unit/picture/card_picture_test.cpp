@@ -66,14 +66,53 @@ TEST(CardSecrets, APictureShowsTheMarkAndNeverTheStoredValue) {
     const std::string svg = pictureOf(R"([
       {"id": "s", "type": "typed", "typeId": "secret", "name": "Key", "width": 240, "height": 120,
        "values": {"name": "api", "cipher": "STORED-CIPHER", "plain": "STORED-PLAIN", "hint": "vault"}},
-      {"id": "c", "type": "typed", "typeId": "secret", "collapsed": true, "y": 200,
-       "values": {"cipher": "COLLAPSED-CIPHER"}},
+      {"id": "c", "type": "typed", "typeId": "access", "collapsed": true, "y": 200,
+       "values": {"login": "root", "password": "COLLAPSED-PASSWORD"}},
       {"id": "a", "type": "typed", "typeId": "access", "x": 300, "width": 260,
        "values": {"host": "db.local", "login": "admin", "password": "STORED-PASSWORD"}}])");
-    for (std::string_view stored : {"STORED-CIPHER", "STORED-PLAIN", "COLLAPSED-CIPHER", "STORED-PASSWORD"})
+    for (std::string_view stored : {"STORED-CIPHER", "STORED-PLAIN", "COLLAPSED-PASSWORD", "STORED-PASSWORD"})
         EXPECT_FALSE(contains(svg, stored)) << stored;
-    EXPECT_TRUE(contains(svg, ">•••</text>")) << svg;
+    // The secret's cipher and plain value in its body, the collapsed password, the password.
+    std::size_t marks = 0;
+    for (std::size_t at = svg.find("•••"); at != std::string::npos; at = svg.find("•••", at + 1)) ++marks;
+    EXPECT_EQ(marks, 4u) << svg;
     EXPECT_TRUE(contains(svg, ">admin</text>")) << "other values of the same card still show";
+    EXPECT_TRUE(contains(svg, ">vault</tspan>")) << "and so do those of the secret";
+}
+
+// Content cards draw their text in their body: plain text wrapped, markdown
+// styled, code and "mono" text in a monospace face, line breaks kept.
+TEST(CardBody, ContentCardsDrawTheirText) {
+    const std::string svg = pictureOf(R"([
+      {"id": "t", "type": "typed", "typeId": "text", "width": 300, "height": 120,
+       "values": {"text": "first line\nsecond line"}},
+      {"id": "m", "type": "typed", "typeId": "markdown", "x": 400, "width": 300, "height": 120,
+       "values": {"text": "# Heading\n\n- item with *stress*"}},
+      {"id": "c", "type": "typed", "typeId": "code-text", "y": 200, "width": 300, "height": 120,
+       "values": {"path": "a.cpp", "text": "int main() {\n    return 0;\n}"}},
+      {"id": "n", "type": "typed", "typeId": "text", "x": 400, "y": 200, "width": 300, "height": 120,
+       "values": {"text": "SELECT 1", "mono": true}}])");
+    for (std::string_view part :
+         {"<tspan>first line</tspan>", "<tspan>second line</tspan>", R"(font-size="16" )",
+          "<tspan font-weight=\"bold\">Heading</tspan>", "<tspan>• item with </tspan><tspan font-style=\"italic\">stress",
+          "monospace\" font-size=\"10.45\">    return 0;</tspan>", "monospace\" font-size=\"10.45\">SELECT 1</tspan>"}) {
+        EXPECT_TRUE(contains(svg, part)) << part << "\n" << svg;
+    }
+    EXPECT_TRUE(contains(svg, R"(xml:space="preserve")")) << "code keeps its indentation";
+}
+
+// A long text is cut at the card's bottom with an ellipsis and never drawn
+// below it.
+TEST(CardBody, ALongTextIsCutToTheCard) {
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += "word ";
+    const std::string svg = pictureOf(R"([{"id": "t", "type": "typed", "typeId": "text", "width": 200,
+                                           "height": 100, "values": {"text": ")" + words + R"("}}])");
+    EXPECT_TRUE(contains(svg, "word…</tspan>")) << svg;
+    for (std::size_t at = svg.find("<text x=\"8\" y=\""); at != std::string::npos;
+         at = svg.find("<text x=\"8\" y=\"", at + 1)) {
+        EXPECT_LT(std::stod(svg.substr(at + 15)), 100) << svg.substr(at, 40);
+    }
 }
 
 }  // namespace
