@@ -129,7 +129,7 @@ private:
     void drawSlotBand(const scene::SlotBand& band) {
         const double top = band.top + (hasCaptionAt(band.top) ? scene::layout::kCaptionRowHeight : 0);
         const Rect area{box_.left + kTextInset, box_.top + top, box_.width - 2 * kTextInset, band.bottom - top};
-        svg_.rect(area, 4, "fill=\"none\" stroke=\"" + colours_.stroke + "\" stroke-dasharray=\"3 3\" opacity=\"0.6\"");
+        svg_.rect(area, 4, "fill=\"none\" stroke=\"" + colours_.stroke + "\" stroke-dasharray=\"3 3\" stroke-opacity=\"0.6\"");
     }
 
     bool hasCaptionAt(double top) const {
@@ -169,7 +169,7 @@ private:
 
     void drawCaption(const scene::TypedRow& row, const std::string& caption) {
         svg_.label({left(), baseline(row.top, row.height)}, fitted(caption, innerWidth()),
-                   colours_.textStyle(fontSize(), " font-style=\"italic\" opacity=\"0.75\""));
+                   colours_.textStyle(fontSize(), " font-style=\"italic\" fill-opacity=\"0.75\""));
     }
 
     void drawValueRow(const scene::TypedRow& row) {
@@ -178,7 +178,7 @@ private:
         const double y = baseline(row.top, row.height);
         const double half = innerWidth() / 2;
         svg_.label({left(), y}, fitted(fields::fieldLabelFor(*type_, *field, *card_.values), half),
-                   colours_.textStyle(fontSize(), " opacity=\"0.7\""));
+                   colours_.textStyle(fontSize(), " fill-opacity=\"0.7\""));
         const std::string value = scene::layout::displayValue(card_, *type_, *field, kMasked);
         const bool code = isCodeField(card_, *type_, *field);
         const double size = code ? fontSize() - 1 : fontSize();
