@@ -12,13 +12,17 @@ namespace pic = quorvel::picture;
 
 namespace {
 
-// A run with its style as markdown would write it.
-std::string styled(const pic::TextRun& run) {
-    std::string text = run.text;
-    if (run.mono) text = "`" + text + "`";
-    if (run.italic) text = "_" + text + "_";
-    if (run.bold) text = "**" + text + "**";
-    return text;
+// Runs with their styles as markdown would write them.
+std::string styled(const std::vector<pic::TextRun>& runs) {
+    std::string out;
+    for (const pic::TextRun& run : runs) {
+        std::string text = run.text;
+        if (run.mono) text = "`" + text + "`";
+        if (run.italic) text = "_" + text + "_";
+        if (run.bold) text = "**" + text + "**";
+        out += text;
+    }
+    return out;
 }
 
 // Blocks one a line: font size, indent when there is one, "pre" for code, runs.
@@ -28,9 +32,7 @@ std::string describe(const std::vector<pic::TextBlock>& blocks) {
         out += std::to_string(static_cast<int>(block.fontSize));
         if (block.indent > 0) out += ">" + std::to_string(static_cast<int>(block.indent));
         if (block.preformatted) out += " pre";
-        out += " |";
-        for (const pic::TextRun& run : block.runs) out += styled(run);
-        out += "|\n";
+        out += " |" + styled(block.runs) + "|\n";
     }
     return out;
 }
@@ -66,11 +68,7 @@ TEST(MarkdownBlocks, StopsReadingAtTheLimit) {
 // Lines as text, one a line, with their indent.
 std::string linesOf(const std::vector<pic::TextLine>& lines) {
     std::string out;
-    for (const pic::TextLine& line : lines) {
-        if (line.indent > 0) out += ">";
-        for (const pic::TextRun& run : line.runs) out += styled(run);
-        out += "\n";
-    }
+    for (const pic::TextLine& line : lines) out += (line.indent > 0 ? ">" : "") + styled(line.runs) + "\n";
     return out;
 }
 
