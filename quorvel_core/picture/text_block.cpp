@@ -98,6 +98,14 @@ std::string_view nextPiece(std::string_view text) {
     return text.substr(0, end);
 }
 
+// The bytes of the UTF-8 code point a text starts with, so that a line too
+// narrow for any character still takes one whole.
+std::size_t firstCodePointSize(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(size, text.size());
+}
+
 void addWord(LineBuilder& lines, std::string_view word, const TextRun& style) {
     while (!word.empty() && !lines.full()) {
         if (textWidth(word, lines.fontSize()) <= lines.room()) return lines.append(word, style);
@@ -108,7 +116,7 @@ void addWord(LineBuilder& lines, std::string_view word, const TextRun& style) {
         }
         // Wider than a whole line: split it where the line ends.
         std::string_view head = fittingPrefix(word, lines.room(), lines.fontSize());
-        if (head.empty()) head = word.substr(0, 1);
+        if (head.empty()) head = word.substr(0, firstCodePointSize(word));
         lines.append(head, style);
         lines.breakLine();
         word.remove_prefix(head.size());

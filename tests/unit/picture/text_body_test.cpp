@@ -106,6 +106,13 @@ TEST(WrappedLines, EveryLineKeepsToTheWidth) {
     }
 }
 
+// A line too narrow for one character still takes whole characters, so the
+// picture stays valid UTF-8.
+TEST(WrappedLines, ALineTooNarrowForACharacterTakesOneWhole) {
+    const auto lines = pic::wrappedLines({pic::TextBlock{{pic::TextRun{"ЖЖ😀"}}, 12, 20}}, 24, 100);
+    EXPECT_EQ(linesOf(lines), ">Ж\n>Ж\n>😀\n");
+}
+
 std::string drawn(const std::vector<pic::TextLine>& lines, double height) {
     pic::SvgDocument svg({0, 0, 100, height});
     pic::drawTextLines(svg, {0, 0, 100, height}, lines, "#000000");
