@@ -5,8 +5,8 @@
 #include "quorvel_core/fields/format_value.hpp"
 #include "quorvel_core/picture/card_body.hpp"
 #include "quorvel_core/picture/picture_text.hpp"
-#include "quorvel_core/picture/text_block.hpp"
 #include "quorvel_core/picture/readable_colour.hpp"
+#include "quorvel_core/picture/text_block.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
 #include "quorvel_core/scene/model/mirror_node.hpp"
@@ -129,7 +129,8 @@ private:
     void drawSlotBand(const scene::SlotBand& band) {
         const double top = band.top + (hasCaptionAt(band.top) ? scene::layout::kCaptionRowHeight : 0);
         const Rect area{box_.left + kTextInset, box_.top + top, box_.width - 2 * kTextInset, band.bottom - top};
-        svg_.rect(area, 4, "fill=\"none\" stroke=\"" + colours_.stroke + "\" stroke-dasharray=\"3 3\" stroke-opacity=\"0.6\"");
+        svg_.rect(area, 4,
+                  "fill=\"none\" stroke=\"" + colours_.stroke + "\" stroke-dasharray=\"3 3\" stroke-opacity=\"0.6\"");
     }
 
     bool hasCaptionAt(double top) const {

@@ -176,7 +176,9 @@ std::vector<TextBlock> markdownBlocks(std::string_view markdown, std::size_t max
     MarkdownReader reader(maxBlocks);
     MD_PARSER parser{};
     parser.flags = MD_DIALECT_GITHUB;
-    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) { return readerOf(self).enterBlock(type, detail); };
+    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
+        return readerOf(self).enterBlock(type, detail);
+    };
     parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) { return readerOf(self).leaveBlock(type); };
     parser.enter_span = [](MD_SPANTYPE type, void*, void* self) {
         readerOf(self).span(type, 1);
