@@ -38,9 +38,10 @@ double linear(double channel) {
 
 std::optional<double> relativeLuminance(std::string_view colour) {
     if (colour.empty() || colourOr(colour, "").empty()) return std::nullopt;
-    const auto [red, green, blue, alpha] = channelsOf(colour);
-    const auto overWhite = [alpha](double channel) { return channel * alpha + (1 - alpha); };
-    return 0.2126 * linear(overWhite(red)) + 0.7152 * linear(overWhite(green)) + 0.0722 * linear(overWhite(blue));
+    const std::array<double, 4> channels = channelsOf(colour);
+    const double alpha = channels[3];
+    const auto overWhite = [alpha](double channel) { return linear(channel * alpha + (1 - alpha)); };
+    return 0.2126 * overWhite(channels[0]) + 0.7152 * overWhite(channels[1]) + 0.0722 * overWhite(channels[2]);
 }
 
 double contrastRatio(double luminance, double otherLuminance) {
