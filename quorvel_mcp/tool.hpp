@@ -43,7 +43,7 @@ struct McpTool {
     // The entry of tools/list: name, description, inputSchema; a title and
     // annotations for the revisions that know them; the view link in "_meta"
     // for a client that shows views (`appView`).
-    boost::json::object toJson(const RevisionFeatures& features, bool appView) const;
+    boost::json::object toJson(const RevisionFeatures& features, bool appView = false) const;
     // Whether a client that does (or does not) show views is offered the tool.
     bool offeredTo(bool appView) const { return appView || !app.appOnly; }
 };

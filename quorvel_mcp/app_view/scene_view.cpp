@@ -7,7 +7,6 @@
 #include "quorvel_core/scene/model/record_kind.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 
-
 namespace quorvel::mcp::app_view {
 namespace {
 
@@ -23,33 +22,19 @@ bool shown(const scene::Node& node) {
     return true;
 }
 
-void appendText(std::string& out, std::string_view name, std::string_view value) {
-    out += ",\"";
-    out += name;
-    out += "\":";
-    json::appendQuoted(out, value);
-}
-
-void appendNumber(std::string& out, std::string_view name, double value) {
-    out += ",\"";
-    out += name;
-    out += "\":";
-    json::appendReal(out, value);
-}
-
-void appendNode(std::string& out, const scene::Node& node) {
+bj::object nodeEntry(const scene::Node& node) {
     const std::string_view kind = scene::recordKind(node);
     const auto* card = dynamic_cast<const scene::TypedNode*>(&node);
-    out += "{\"key\":";
-    json::appendQuoted(out, node.key());
-    appendText(out, "kind", kind);
-    appendText(out, "type", card ? std::string_view(card->typeId) : kind);
-    appendText(out, "name", node.name.value_or(""));
-    appendNumber(out, "x", node.worldX());
-    appendNumber(out, "y", node.worldY());
-    appendNumber(out, "width", node.width);
-    appendNumber(out, "height", node.height);
-    out += '}';
+    bj::object entry;
+    entry["key"] = node.key();
+    entry["kind"] = kind;
+    entry["type"] = card ? std::string_view(card->typeId) : kind;
+    entry["name"] = node.name.value_or("");
+    entry["x"] = node.worldX();
+    entry["y"] = node.worldY();
+    entry["width"] = node.width;
+    entry["height"] = node.height;
+    return entry;
 }
 
 void appendNodes(std::string& out, const scene::Scene& scene) {
@@ -60,7 +45,7 @@ void appendNodes(std::string& out, const scene::Scene& scene) {
         if (dynamic_cast<const scene::Edge*>(node.get()) || !shown(*node)) continue;
         if (!first) out += ',';
         first = false;
-        appendNode(out, *node);
+        json::appendJson(out, nodeEntry(*node));
     }
 }
 
@@ -71,7 +56,8 @@ std::string sceneViewJson(bj::object bundle, const std::string& fingerprint) {
     const std::string svg = picture::sceneSvg(laidOut.scene());
     std::string out = "{\"fingerprint\":";
     json::appendQuoted(out, fingerprint);
-    appendText(out, "svg", svg);
+    out += ",\"svg\":";
+    json::appendQuoted(out, svg);
     out += ",\"nodes\":[";
     appendNodes(out, laidOut.scene());
     out += "]}";

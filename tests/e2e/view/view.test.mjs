@@ -44,6 +44,7 @@ const browserArgs = [
 ];
 // The view asks the server again every 3 seconds.
 const refreshBoundMs = 15_000;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function hostPage() {
   const bundled = await build({
@@ -192,6 +193,22 @@ describe('the canvas view in a browser', () => {
     await page.screenshot({ path: path.join(artifacts, 'view_card.png') });
   });
 
+  test("a secret card's cipher never shows in the view", async () => {
+    const key = 'global::secret-pay';
+    const bundle = await (await fetch(`${canvas.url}/workspaces/${ws}`)).json();
+    const cipher = JSON.stringify(bundle).match(/"cipher":"([^"]+)"/)?.[1];
+    assert.ok(cipher, 'the sample has no secret card with a cipher');
+    const card = await sceneNode(key);
+    const point = await pagePoint(card.x + card.width / 2, card.y + card.height - 8);
+    await page.mouse.click(point.x, point.y);
+    await view.locator('#card-key', { hasText: key }).waitFor();
+    const deadline = Date.now() + refreshBoundMs;
+    while ((await view.locator('#card-text').textContent()) === '…' && Date.now() < deadline) await pause(100);
+    for (const where of ['#card-text', '#card-name', '#stage svg']) {
+      assert.ok(!(await view.locator(where).first().textContent()).includes(cipher), `${where} shows the cipher`);
+    }
+  });
+
   test('dragging a card moves it on the canvas server', async () => {
     const key = 'global::shape-shop';
     const before = await storedNode(key);
@@ -208,7 +225,7 @@ describe('the canvas view in a browser', () => {
     const deadline = Date.now() + refreshBoundMs;
     let after = before;
     while (after.x === before.x && Date.now() < deadline) {
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await pause(200);
       after = await storedNode(key);
     }
     assert.ok(Math.abs(after.x - expected.x) <= 1.5, `x ${before.x} → ${after.x}, expected about ${expected.x}`);
