@@ -9,7 +9,6 @@
 #include <boost/json/object.hpp>
 
 #include <string>
-#include <string_view>
 
 namespace quorvel::mcp {
 
@@ -23,14 +22,6 @@ struct ToolContext {
 // and fails with McpError for expected failures.
 using ToolHandler = boost::asio::awaitable<ToolText> (*)(ToolContext& context, const boost::json::object& arguments);
 
-// How a tool meets the view of hosts that show MCP Apps: the view that
-// shows its results, and whether only that view may call it (a tool the
-// model never sees).
-struct AppLink {
-    std::string_view viewUri;  // empty: the tool has no view
-    bool appOnly = false;
-};
-
 // One tool as tools/list offers it, together with the code that runs it, so
 // that the list and the implementation cannot drift apart.
 struct McpTool {
@@ -38,14 +29,14 @@ struct McpTool {
     std::string description;
     boost::json::object inputSchema;
     ToolHandler handler;
-    AppLink app = {};
 
     // The entry of tools/list: name, description, inputSchema; a title and
     // annotations for the revisions that know them; the view link in "_meta"
     // for a client that shows views (`appView`).
     boost::json::object toJson(const RevisionFeatures& features, bool appView = false) const;
-    // Whether a client that does (or does not) show views is offered the tool.
-    bool offeredTo(bool appView) const { return appView || !app.appOnly; }
+    // Whether a client that does (or does not) show views is offered the
+    // tool: a tool only the canvas view calls is not offered to others.
+    bool offeredTo(bool appView) const;
 };
 
 }  // namespace quorvel::mcp

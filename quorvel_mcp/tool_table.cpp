@@ -1,6 +1,6 @@
 #include "quorvel_mcp/tool_table.hpp"
 
-#include "quorvel_mcp/app_view/tool_meta.hpp"
+#include "quorvel_mcp/app_view/tool_links.hpp"
 #include "quorvel_mcp/tool_hints.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
 
@@ -16,9 +16,11 @@ boost::json::object McpTool::toJson(const RevisionFeatures& features, bool appVi
     out["description"] = description;
     out["inputSchema"] = inputSchema;
     if (features.toolAnnotations) out["annotations"] = toolAnnotations(hints);
-    if (appView) app_view::addAppMeta(out, app);
+    if (appView) app_view::addAppMeta(out, app_view::appLinkOf(name));
     return out;
 }
+
+bool McpTool::offeredTo(bool appView) const { return appView || !app_view::appLinkOf(name).appOnly; }
 
 const std::vector<McpTool>& mcpTools() {
     static const std::vector<McpTool> tools{

@@ -33,8 +33,7 @@ McpTool viewScene() {
             "Для окна холста: воркспейс картинкой SVG и прямоугольники узлов (JSON). known — отпечаток уже "
             "показанной сцены: если не изменилась, ответ короткий.",
             object({{"ws", workspace()}, {"known", typed("string")}}, {"ws"}),
-            &run,
-            {.viewUri = {}, .appOnly = true}};
+            &run};
 }
 
 }  // namespace quorvel::mcp::tools
