@@ -22,5 +22,5 @@ window.startHost = async ({ viewUrl, toolInput, toolResult }) => {
   frame.src = viewUrl;
   await initialized;
   await bridge.sendToolInput({ arguments: toolInput });
-  await bridge.sendToolResult(toolResult);
+  if (toolResult) await bridge.sendToolResult(toolResult);
 };

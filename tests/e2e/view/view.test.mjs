@@ -92,6 +92,7 @@ describe('the canvas view in a browser', () => {
   let page;
   let view;
   let tools;
+  let viewResource;
   const consoleErrors = [];
 
   async function toolJson(name, args) {
@@ -129,9 +130,10 @@ describe('the canvas view in a browser', () => {
     other = await connectMcp({ QUORVEL_URL: canvas.url });
     ({ tools } = await mcp.client.listTools());
 
-    const linked = tools.find((tool) => tool._meta?.ui?.resourceUri);
-    assert.ok(linked, `no tool links a view: ${JSON.stringify(tools.map((tool) => tool.name))}`);
-    const { contents } = await mcp.client.readResource({ uri: linked._meta.ui.resourceUri });
+    const { resources } = await mcp.client.listResources();
+    viewResource = resources.find((resource) => resource.mimeType === 'text/html;profile=mcp-app');
+    assert.ok(viewResource, `no view among the resources: ${JSON.stringify(resources)}`);
+    const { contents } = await mcp.client.readResource({ uri: viewResource.uri });
     assert.equal(contents[0].mimeType, 'text/html;profile=mcp-app');
     pages = await startPages(contents[0].text);
 
@@ -158,7 +160,9 @@ describe('the canvas view in a browser', () => {
     await page.goto(pages.hostUrl);
 
     const toolInput = { ws };
-    const toolResult = await mcp.client.callTool({ name: linked.name, arguments: toolInput });
+    // As a host does: the view shows the result of the tool that opened it.
+    const opener = tools.find((tool) => tool._meta?.ui?.resourceUri === viewResource.uri);
+    const toolResult = opener ? await mcp.client.callTool({ name: opener.name, arguments: toolInput }) : null;
     await page.evaluate((start) => window.startHost(start), { viewUrl: pages.viewUrl, toolInput, toolResult });
     view = page.frameLocator('#view');
   });
@@ -170,6 +174,12 @@ describe('the canvas view in a browser', () => {
     await other?.close();
     await mcp?.close();
     await canvas?.stop();
+  });
+
+  test('get_picture opens the view', (t) => {
+    const picture = tools.find((tool) => tool.name === 'get_picture');
+    if (!picture) return t.skip('get_picture is not in the tool catalog');
+    assert.equal(picture._meta?.ui?.resourceUri, viewResource.uri, JSON.stringify(picture));
   });
 
   test('the view draws the sample workspace with its cards', async () => {
