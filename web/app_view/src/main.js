@@ -254,11 +254,21 @@ app.ontoolinput = ({ arguments: args }) => {
   refresh({ force: true });
 };
 app.ontoolresult = () => refresh();
-app.onhostcontextchanged = (context) => context.styles?.variables && applyHostStyleVariables(context.styles.variables);
+
+// The host's look, and the height it gives the view: all of a fixed one,
+// at most a flexible one's maximum, else the view's own.
+const defaultHeightPx = 480;
+function adoptHostContext(context) {
+  if (context?.styles?.variables) applyHostStyleVariables(context.styles.variables);
+  const dimensions = context?.containerDimensions;
+  if (!dimensions) return;
+  const height = dimensions.height ?? Math.min(defaultHeightPx, dimensions.maxHeight ?? defaultHeightPx);
+  document.documentElement.style.setProperty('--view-height', `${height}px`);
+}
+app.onhostcontextchanged = adoptHostContext;
 
 await app.connect();
-const hostStyles = app.getHostContext()?.styles?.variables;
-if (hostStyles) applyHostStyleVariables(hostStyles);
+adoptHostContext(app.getHostContext());
 showStatus('жду воркспейс…');
 setInterval(() => {
   if (!state.gesture && document.visibilityState === 'visible') refresh();
