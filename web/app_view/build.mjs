@@ -4,12 +4,16 @@
 // and fails when the committed file differs from a fresh build: the bundle
 // is made from the versions the lockfile pins, so it must come out the same.
 
-import { build } from 'esbuild';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+if (!existsSync(path.join(here, 'node_modules', 'esbuild'))) {
+  console.error(`${here}/node_modules is missing: run scripts/setup.sh (it runs npm ci there)`);
+  process.exit(1);
+}
+const { build } = await import('esbuild');
 const template = path.join(here, 'src', 'index.html');
 const output = path.resolve(here, '..', '..', 'quorvel_mcp', 'app_view', 'canvas_view.html');
 const placeholder = '<!-- view script -->';
