@@ -36,6 +36,7 @@ const state = {
   selected: null,
   gesture: null,
   refreshing: false,
+  refreshAgain: false,
 };
 
 const app = new App({ name: 'quorvel-canvas', version: '0.1.0' }, {});
@@ -91,7 +92,7 @@ function drawOverlay() {
   if (!state.overlay) return;
   state.overlay.replaceChildren();
   if (state.selected) state.overlay.append(outline(state.selected, 'selected'));
-  const drag = state.gesture?.mode === 'drag' ? state.gesture : null;
+  const drag = ['drag', 'moving'].includes(state.gesture?.mode) ? state.gesture : null;
   if (drag) state.overlay.append(outline({ ...drag.node, x: drag.x, y: drag.y }, 'ghost'));
 }
 
@@ -130,8 +131,14 @@ function showScene(scene) {
   if (state.selected) showCard(state.selected);
 }
 
+// One request at a time; a refresh asked for meanwhile (after a move, say)
+// runs when the current one is done, so it sees the latest workspace.
 async function refresh({ force = false } = {}) {
-  if (!state.ws || state.refreshing) return;
+  if (!state.ws) return;
+  if (state.refreshing) {
+    state.refreshAgain = true;
+    return;
+  }
   state.refreshing = true;
   try {
     const text = await callTool('view_scene', { ws: state.ws, known: force ? '' : state.fingerprint });
@@ -142,6 +149,10 @@ async function refresh({ force = false } = {}) {
     showStatus(error.message, true);
   } finally {
     state.refreshing = false;
+  }
+  if (state.refreshAgain) {
+    state.refreshAgain = false;
+    await refresh();
   }
 }
 
@@ -190,7 +201,7 @@ stage.addEventListener('pointerdown', (event) => {
 
 stage.addEventListener('pointermove', (event) => {
   const gesture = state.gesture;
-  if (!gesture) return;
+  if (!gesture || gesture.mode === 'moving') return;
   const { px, py } = stagePoint(event);
   const dx = px - gesture.px;
   const dy = py - gesture.py;
@@ -208,14 +219,27 @@ stage.addEventListener('pointermove', (event) => {
 
 stage.addEventListener('pointerup', (event) => {
   const gesture = state.gesture;
-  if (!gesture) return;
+  if (!gesture || gesture.mode === 'moving') return;
   stage.releasePointerCapture(event.pointerId);
   if (gesture.mode === 'press') select(gesture.node);
-  if (gesture.mode === 'drag') moveNode(gesture.node, gesture.x, gesture.y).finally(() => {
+  if (gesture.mode !== 'drag') {
+    state.gesture = null;
+    return;
+  }
+  // The ghost stays where it was dropped until the moved picture comes.
+  gesture.mode = 'moving';
+  moveNode(gesture.node, gesture.x, gesture.y).finally(() => {
     if (state.gesture === gesture) state.gesture = null;
     drawOverlay();
   });
-  if (gesture.mode !== 'drag') state.gesture = null;
+});
+
+// A gesture the browser takes over (a touch turned into a scroll, say) ends
+// with nothing moved.
+stage.addEventListener('pointercancel', () => {
+  if (state.gesture?.mode === 'moving') return;
+  state.gesture = null;
+  drawOverlay();
 });
 
 stage.addEventListener(
