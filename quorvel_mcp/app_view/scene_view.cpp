@@ -1,5 +1,6 @@
 #include "quorvel_mcp/app_view/scene_view.hpp"
 
+#include "quorvel_core/bundle/record_walk.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/picture/laid_out_scene.hpp"
 #include "quorvel_core/picture/scene_svg.hpp"
@@ -15,6 +16,22 @@ namespace bj = boost::json;
 // Some 150 bytes a node: reserved up front so that a large scene's list is
 // not copied again and again as it grows.
 constexpr std::size_t kBytesPerNode = 160;
+
+// Whether the bundle holds more node records than the view takes, counted
+// no further than that.
+bool tooLarge(const bj::object& bundle) {
+    const bj::array* tree = bundle::treeOf(bundle);
+    std::size_t count = 0;
+    if (tree) bundle::walkRecords(*tree, [&](const bundle::WalkedRecord&) { return ++count <= kMaxViewNodes; });
+    return count > kMaxViewNodes;
+}
+
+std::string tooLargeJson(const std::string& fingerprint) {
+    std::string out = "{\"fingerprint\":";
+    json::appendQuoted(out, fingerprint);
+    out += ",\"tooLarge\":true,\"limit\":" + std::to_string(kMaxViewNodes) + "}";
+    return out;
+}
 
 bool shown(const scene::Node& node) {
     for (const scene::Node* at = &node; at != nullptr; at = at->parent())
@@ -52,6 +69,7 @@ void appendNodes(std::string& out, const scene::Scene& scene) {
 }  // namespace
 
 std::string sceneViewJson(bj::object bundle, const std::string& fingerprint) {
+    if (tooLarge(bundle)) return tooLargeJson(fingerprint);
     const picture::LaidOutScene laidOut(std::move(bundle));
     const std::string svg = picture::sceneSvg(laidOut.scene());
     std::string out = "{\"fingerprint\":";

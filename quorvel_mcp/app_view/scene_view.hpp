@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace quorvel::mcp::app_view {
@@ -18,8 +19,16 @@ namespace quorvel::mcp::app_view {
 // is empty for a node without one. The view hit-tests and drags with these
 // rectangles and reads a node's text through the read tools.
 //
+// A bundle of more than kMaxViewNodes node records is neither laid out nor
+// drawn: the answer is {"fingerprint": text, "tooLarge": true, "limit": kMaxViewNodes}.
+//
 // Throws what loading and laying out the bundle throw for one that does not load.
 std::string sceneViewJson(boost::json::object bundle, const std::string& fingerprint);
+
+// The most nodes the view draws. Its answer takes some 1 kB a node (10,000
+// cards: 9.7 MB, most of it SVG); MCP clients read lines of 10 MiB by
+// default, and a host passes the answer on to the view once more.
+inline constexpr std::size_t kMaxViewNodes = 5000;
 
 // The answer when the view already shows the bundle of that fingerprint:
 // {"fingerprint": text, "unchanged": true}. It saves laying the scene out

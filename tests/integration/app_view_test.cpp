@@ -172,4 +172,30 @@ TEST_F(AppView, ViewSceneAnswersInAFewBytesUntilTheWorkspaceChanges) {
     EXPECT_NE(resultText(unknown).find("nowhere"), std::string::npos) << resultText(unknown);
 }
 
+TEST_F(AppView, AWorkspaceTooLargeForTheViewIsNotDrawn) {
+    // One node over the limit, the last one nested, so that the count goes
+    // through children.
+    const auto bundleOf = [](int records) {
+        bj::array tree;
+        for (int i = 0; i + 2 < records; ++i)
+            tree.push_back(bj::object{{"namespace", "global"}, {"id", "r" + std::to_string(i)}, {"type", "rect"},
+                                      {"x", i}, {"y", 0}, {"width", 10}, {"height", 10}});
+        tree.push_back(bj::object{{"namespace", "global"}, {"id", "g"}, {"type", "group"},
+                                  {"children", bj::array{bj::object{{"namespace", "global"}, {"id", "last"}, {"type", "rect"}}}}});
+        return bj::object{{"version", 1}, {"tree", std::move(tree)}, {"edges", bj::array()}};
+    };
+    initialize("2025-11-25", kDeclared);
+    for (const auto& [records, drawn] : std::vector<std::pair<int, bool>>{{5000, true}, {5001, false}}) {
+        server->putWorkspace("w", bundleOf(records));
+        const bj::object scene = viewScene();
+        EXPECT_EQ(scene.contains("svg"), drawn) << records;
+        EXPECT_EQ(scene.contains("tooLarge"), !drawn) << records;
+        if (!drawn) {
+            EXPECT_EQ(scene.at("limit"), 5000) << records;
+            EXPECT_EQ(quorvel::json::toJson(viewScene(std::string(scene.at("fingerprint").as_string()))),
+                      R"({"fingerprint":")" + std::string(scene.at("fingerprint").as_string()) + R"(","unchanged":true})");
+        }
+    }
+}
+
 }  // namespace

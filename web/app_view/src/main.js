@@ -133,6 +133,15 @@ function showScene(scene) {
 
 // One request at a time; a refresh asked for meanwhile (after a move, say)
 // runs when the current one is done, so it sees the latest workspace.
+// The server draws no workspace of more nodes than the view can take; the
+// fingerprint is kept, so that the view asks again only once it changes.
+function showTooLarge(scene) {
+  Object.assign(state, { svg: null, overlay: null, nodes: [], camera: null, fingerprint: scene.fingerprint });
+  stage.replaceChildren();
+  select(null);
+  showStatus(`${state.ws}: больше ${scene.limit} узлов — окно столько не показывает`, true);
+}
+
 async function refresh({ force = false } = {}) {
   if (!state.ws) return;
   if (state.refreshing) {
@@ -143,8 +152,9 @@ async function refresh({ force = false } = {}) {
   try {
     const text = await callTool('view_scene', { ws: state.ws, known: force ? '' : state.fingerprint });
     const scene = JSON.parse(text);
-    if (!scene.unchanged) showScene(scene);
-    showStatus(`${state.ws} · узлов: ${state.nodes.length} · ${new Date().toLocaleTimeString()}`);
+    if (scene.tooLarge) showTooLarge(scene);
+    else if (!scene.unchanged) showScene(scene);
+    if (state.svg) showStatus(`${state.ws} · узлов: ${state.nodes.length} · ${new Date().toLocaleTimeString()}`);
   } catch (error) {
     showStatus(error.message, true);
   } finally {
