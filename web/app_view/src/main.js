@@ -11,6 +11,7 @@ import { framing, panned, toWorld, viewBox, zoomed } from './camera.js';
 import { movable, nodeAt } from './hit_test.js';
 
 const pollMs = 3000;
+const pollBackoff = 5;
 const dragThresholdPx = 4;
 const wheelZoomPerPixel = 0.0015;
 const svgNs = 'http://www.w3.org/2000/svg';
@@ -304,6 +305,11 @@ app.onhostcontextchanged = adoptHostContext;
 await app.connect();
 adoptHostContext(app.getHostContext());
 showStatus('жду воркспейс…');
-setInterval(() => {
-  if (!state.gesture && document.visibilityState === 'visible') refresh();
-}, pollMs);
+// Every 3 seconds, or less often when asking takes the server long (a
+// large workspace is fetched whole each time): it stays mostly idle.
+async function poll() {
+  const started = performance.now();
+  if (!state.gesture && document.visibilityState === 'visible') await refresh();
+  setTimeout(poll, Math.max(pollMs, pollBackoff * (performance.now() - started)));
+}
+setTimeout(poll, pollMs);
