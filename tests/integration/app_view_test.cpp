@@ -82,10 +82,10 @@ TEST_F(AppView, OnlyAClientThatDeclaresTheExtensionPastTheOldestRevisionIsOffere
         EXPECT_EQ(std::count(names.begin(), names.end(), "view_scene"), c.offered ? 1 : 0) << label;
 
         const bj::object read = session().request("resources/read", bj::object{{"uri", kViewUri}});
-        EXPECT_EQ(read.contains("result"), c.offered) << label << " " << quorvel::json::toJson(read);
+        EXPECT_EQ(read.contains("result"), c.offered) << label;
 
         const bj::object call = session().callTool("view_scene", bj::object{{"ws", "w"}});
-        EXPECT_EQ(isError(call), !c.offered) << label << " " << resultText(call);
+        EXPECT_EQ(isError(call), !c.offered) << label << " " << resultText(call).substr(0, 200);
         if (!c.offered) {
             EXPECT_EQ(resultText(call), "нет инструмента view_scene") << label;
         }
