@@ -1,12 +1,13 @@
 #include "quorvel_mcp/mcp_server.hpp"
 
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_mcp/app_view/app_extension.hpp"
+#include "quorvel_mcp/app_view/view_resource.hpp"
 #include "quorvel_mcp/failure_text.hpp"
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/prompt.hpp"
 #include "quorvel_mcp/protocol/modern_result.hpp"
-#include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/resource_templates.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tool_table.hpp"
@@ -78,12 +79,21 @@ bj::object toolResult(std::string text) {
     return result;
 }
 
-bj::object capabilities() {
+bj::object capabilities(bool appView) {
     bj::object capabilities;
     capabilities["tools"] = bj::object();
     capabilities["resources"] = bj::object{{"subscribe", true}};
     capabilities["prompts"] = bj::object();
+    if (appView) capabilities["extensions"] = app_view::serverExtensions();
     return capabilities;
+}
+
+// The client's capabilities as a request of the modern era carries them.
+const bj::object& requestCapabilities(const bj::object& message) {
+    const bj::value* params = message.if_contains("params");
+    const bj::value* meta = params && params->is_object() ? params->get_object().if_contains("_meta") : nullptr;
+    const bj::value* declared = meta && meta->is_object() ? meta->get_object().if_contains(kClientCapabilitiesKey) : nullptr;
+    return declared && declared->is_object() ? declared->get_object() : kEmpty;
 }
 
 bj::array textList(const std::vector<std::string_view>& texts) {
@@ -180,7 +190,7 @@ boost::asio::awaitable<std::optional<Reply>> McpServer::handle(const bj::object&
         const Revision revision = era.kind == RequestEra::Kind::modern
                                       ? *parseRevision(era.version)
                                       : sessionRevision(peer).value_or(Revision::v2024_11_05);
-        const Call call{message, revision, peer};
+        const Call call{message, revision, peer, showsAppViews(era, revision, message, peer)};
         try {
             co_return co_await dispatch(id, method, call);
         } catch (const RpcError& error) {
@@ -188,6 +198,16 @@ boost::asio::awaitable<std::optional<Reply>> McpServer::handle(const bj::object&
         }
     }
     co_return jsonrpc::error(id, failure->code, std::move(failure->message), std::move(failure->data));
+}
+
+// The oldest revision knows no extensions: its clients see the server as it
+// always was, whatever they declare.
+bool McpServer::showsAppViews(const RequestEra& era, Revision revision, const bj::object& message,
+                              PeerId peer) const {
+    if (revision == Revision::v2024_11_05) return false;
+    if (era.kind == RequestEra::Kind::modern) return app_view::declaresAppView(requestCapabilities(message));
+    const auto found = peers_.find(peer);
+    return found != peers_.end() && found->second.appView;
 }
 
 boost::asio::awaitable<std::optional<Reply>> McpServer::dispatch(const bj::value& id, std::string_view method,
@@ -218,33 +238,44 @@ void McpServer::noteNotification(std::string_view method, const bj::object& mess
 }
 
 boost::asio::awaitable<Reply> McpServer::initialize(const Call& call) {
-    const bj::value* requested = objectAt(call.message, "params").if_contains("protocolVersion");
+    const bj::object& params = objectAt(call.message, "params");
+    const bj::value* requested = params.if_contains("protocolVersion");
     if (!requested || !requested->is_string())
         throw RpcError{jsonrpc::kInvalidParams, "initialize: нужна строка protocolVersion"};
     const Revision revision = negotiatedLegacyRevision(requested->get_string());
+    const bj::value* declared = params.if_contains("capabilities");
+    const bool appView = revision != Revision::v2024_11_05 && declared && declared->is_object() &&
+                         app_view::declaresAppView(declared->get_object());
     const auto peer = peers_.find(call.peer);
-    if (peer != peers_.end()) peer->second.session = revision;
+    if (peer != peers_.end()) {
+        peer->second.session = revision;
+        peer->second.appView = appView;
+    }
     bj::object serverInfo;
     serverInfo["name"] = "quorvel";
     serverInfo["version"] = version;
     bj::object result;
     result["protocolVersion"] = revisionText(revision);
-    result["capabilities"] = capabilities();
+    result["capabilities"] = capabilities(appView);
     result["serverInfo"] = std::move(serverInfo);
     co_return result;
 }
 
-boost::asio::awaitable<Reply> McpServer::discover(const Call&) {
+boost::asio::awaitable<Reply> McpServer::discover(const Call& call) {
     bj::object result;
     result["supportedVersions"] = textList(spokenRevisionTexts());
-    result["capabilities"] = capabilities();
+    result["capabilities"] = capabilities(call.appView);
     co_return result;
 }
 
 boost::asio::awaitable<Reply> McpServer::ping(const Call&) { co_return bj::object(); }
 
 boost::asio::awaitable<Reply> McpServer::listTools(const Call& call) {
-    co_return listing("tools", mcpTools(), featuresOf(call.revision));
+    const RevisionFeatures features = featuresOf(call.revision);
+    bj::array tools;
+    for (const McpTool& tool : mcpTools())
+        if (tool.offeredTo(call.appView)) tools.push_back(tool.toJson(features, call.appView));
+    co_return wrapped("tools", std::move(tools));
 }
 
 boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
@@ -253,7 +284,7 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
     const bj::object& arguments = objectAt(params, "arguments");
     std::string failure;
     try {
-        const ToolText text = co_await callTool(name, arguments);
+        const ToolText text = co_await callTool(name, arguments, call.appView);
         co_return Reply::withText(toolResult(std::string()), text.pieces());
     } catch (const McpError& error) {
         failure = error.what();
@@ -265,9 +296,10 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
     co_return result;
 }
 
-boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments) {
+boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments,
+                                                    bool appView) {
     const McpTool* tool = findTool(name);
-    if (!tool) throw McpError("нет инструмента " + std::string(name));
+    if (!tool || !tool->offeredTo(appView)) throw McpError("нет инструмента " + std::string(name));
     ToolContext context = toolContext();
     co_return co_await tool->handler(context, arguments);
 }
@@ -275,7 +307,9 @@ boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, cons
 boost::asio::awaitable<Reply> McpServer::answerResourceList(const Call& call) {
     std::optional<RpcError> failure;
     try {
-        bj::array resources = co_await listResources(featuresOf(call.revision));
+        const RevisionFeatures features = featuresOf(call.revision);
+        bj::array resources = co_await listResources(features);
+        if (call.appView) resources.push_back(app_view::viewResourceListing(features));
         co_return wrapped("resources", std::move(resources));
     } catch (...) {
         failure = RpcError{jsonrpc::kServerError, "ресурсы: " + failureText(std::current_exception())};
@@ -288,7 +322,7 @@ boost::asio::awaitable<Reply> McpServer::answerResourceRead(const Call& call) {
     std::exception_ptr failure;
     try {
         const std::string uri = textAt(params, "uri");
-        Reply content = co_await readResource(uri);
+        Reply content = co_await readResource(uri, call.appView);
         bj::array contents;
         contents.push_back(std::move(content.tree));
         content.tree = wrapped("contents", std::move(contents));

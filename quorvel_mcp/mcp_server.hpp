@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/protocol/revision.hpp"
 #include "quorvel_mcp/quorvel_api.hpp"
 #include "quorvel_mcp/reply.hpp"
@@ -61,10 +62,14 @@ public:
     // stream stays open.
     boost::asio::awaitable<std::optional<Reply>> handle(const boost::json::object& message, PeerId peer);
 
-    boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments);
+    // A tool of the catalog; a tool only the canvas view calls is there for
+    // a client that shows views (`appView`) alone.
+    boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments,
+                                              bool appView = false);
     boost::asio::awaitable<boost::json::array> listResources(RevisionFeatures features);
-    // The resource's content object, its text kept apart.
-    boost::asio::awaitable<Reply> readResource(const std::string& uri);
+    // The resource's content object, its text kept apart; the canvas view's
+    // HTML too for a client that shows views (`appView`).
+    boost::asio::awaitable<Reply> readResource(const std::string& uri, bool appView = false);
     boost::asio::awaitable<boost::json::object> getPrompt(std::string_view name, const boost::json::object& arguments);
 
     // One notifications/resources/updated per subscription of the workspace.
@@ -81,6 +86,7 @@ public:
         const boost::json::object& message;
         Revision revision;  // the modern revision it named, or its session's
         PeerId peer;
+        bool appView;  // the client shows MCP App views (app_view/app_extension.hpp)
     };
 
     // One method of the dispatch table: yields the result, or throws
@@ -106,6 +112,7 @@ private:
     boost::asio::awaitable<std::optional<Reply>> dispatch(const boost::json::value& id, std::string_view method,
                                                           const Call& call);
     void noteNotification(std::string_view method, const boost::json::object& message, PeerId peer);
+    bool showsAppViews(const RequestEra& era, Revision revision, const boost::json::object& message, PeerId peer) const;
     boost::asio::awaitable<void> openListen(const Call& call);
     ToolContext toolContext() { return ToolContext{api_, bundles_}; }
 
@@ -121,6 +128,7 @@ private:
         MessageWriter write;
         std::optional<Revision> session;
         std::vector<boost::json::value> listens;  // ids of its open subscriptions/listen requests
+        bool appView = false;  // its initialize declared the MCP Apps extension
     };
 
     boost::asio::awaitable<void> subscribe(Subscription subscription);

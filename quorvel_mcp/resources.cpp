@@ -5,6 +5,8 @@
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_mcp/api_paths.hpp"
+#include "quorvel_mcp/app_view/app_extension.hpp"
+#include "quorvel_mcp/app_view/view_resource.hpp"
 #include "quorvel_mcp/mcp_error.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
@@ -63,7 +65,8 @@ boost::asio::awaitable<bj::array> McpServer::listResources(RevisionFeatures feat
     co_return resources;
 }
 
-boost::asio::awaitable<Reply> McpServer::readResource(const std::string& uri) {
+boost::asio::awaitable<Reply> McpServer::readResource(const std::string& uri, bool appView) {
+    if (appView && uri == app_view::kCanvasViewUri) co_return app_view::viewResourceContent(uri);
     const auto parsed = parseResourceUri(uri);
     if (!parsed) throw McpError("не наш ресурс: " + uri);
     const auto& segments = parsed->segments;

@@ -10,6 +10,7 @@
 #include "quorvel_mcp/jsonrpc.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
 #include "quorvel_mcp/resource_uri.hpp"
+#include "quorvel_mcp/workspace/bundle_fingerprint.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -25,16 +26,6 @@ namespace {
 
 namespace asio = boost::asio;
 namespace bj = boost::json;
-
-std::size_t fingerprintOf(const bj::object& bundle) {
-    bj::object watched;
-    for (const char* key : {"tree", "edges", "types"}) {
-        const bj::value* value = bundle.if_contains(key);
-        watched[key] = value ? *value : bj::value(nullptr);
-    }
-    const std::string text = json::toJson(watched);
-    return std::hash<std::string>{}(text) ^ text.size();
-}
 
 bj::object subscriptionMeta(const bj::value& listenId) {
     bj::object meta;
@@ -206,7 +197,7 @@ asio::awaitable<void> McpServer::pollOnce() {
             const std::string path = api_paths::workspace(ws);
             const ApiResponse answer = co_await api_.call(std::string_view("GET"), path);
             if (answer.status == 200 && answer.body && answer.body->is_object())
-                fingerprint = fingerprintOf(answer.body->get_object());
+                fingerprint = bundleFingerprint(answer.body->get_object());
         } catch (...) {
             // A failed fetch skips the workspace for this pass.
         }

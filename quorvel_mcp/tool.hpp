@@ -31,8 +31,12 @@ struct McpTool {
     ToolHandler handler;
 
     // The entry of tools/list: name, description, inputSchema; a title and
-    // annotations for the revisions that know them.
-    boost::json::object toJson(const RevisionFeatures& features) const;
+    // annotations for the revisions that know them; the view link in "_meta"
+    // for a client that shows views (`appView`).
+    boost::json::object toJson(const RevisionFeatures& features, bool appView = false) const;
+    // Whether a client that does (or does not) show views is offered the
+    // tool: a tool only the canvas view calls is not offered to others.
+    bool offeredTo(bool appView) const;
 };
 
 }  // namespace quorvel::mcp

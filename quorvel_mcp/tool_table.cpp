@@ -1,5 +1,6 @@
 #include "quorvel_mcp/tool_table.hpp"
 
+#include "quorvel_mcp/app_view/tool_links.hpp"
 #include "quorvel_mcp/tool_hints.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
 
@@ -7,7 +8,7 @@
 
 namespace quorvel::mcp {
 
-boost::json::object McpTool::toJson(const RevisionFeatures& features) const {
+boost::json::object McpTool::toJson(const RevisionFeatures& features, bool appView) const {
     const ToolHints& hints = toolHints(name);
     boost::json::object out;
     out["name"] = name;
@@ -15,14 +16,18 @@ boost::json::object McpTool::toJson(const RevisionFeatures& features) const {
     out["description"] = description;
     out["inputSchema"] = inputSchema;
     if (features.toolAnnotations) out["annotations"] = toolAnnotations(hints);
+    if (appView) app_view::addAppMeta(out, app_view::appLinkOf(name));
     return out;
 }
+
+bool McpTool::offeredTo(bool appView) const { return appView || !app_view::appLinkOf(name).appOnly; }
 
 const std::vector<McpTool>& mcpTools() {
     static const std::vector<McpTool> tools{
         tools::listWorkspaces(), tools::getScene(),   tools::getNode(),    tools::nodeText(),
         tools::types(),          tools::addNode(),    tools::updateNode(), tools::deleteNode(),
         tools::addEdge(),        tools::runHook(),    tools::codeSchema(),
+        tools::viewScene(),
     };
     return tools;
 }

@@ -43,15 +43,18 @@ if ((${#missing[@]})); then
     apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# 2. The MCP client of the end-to-end tests, reinstalled when the lockfile changes.
-e2e=tests/e2e
-stamp=$e2e/node_modules/.quorvel-lock.sha256
-lock_sum=$(sha256sum "$e2e/package-lock.json" | cut -d' ' -f1)
-if [[ ! -f $stamp || "$(cat "$stamp")" != "$lock_sum" ]]; then
-  say "npm ci in $e2e"
-  (cd "$e2e" && npm ci --no-audit --no-fund)
-  printf '%s\n' "$lock_sum" >"$stamp"
-fi
+# 2. The Node.js packages, each folder reinstalled when its lockfile changes:
+# the MCP client and browser driver of the end-to-end tests, and the canvas
+# view's bundler and MCP Apps package (to rebuild or check its bundle).
+for folder in tests/e2e web/app_view; do
+  stamp=$folder/node_modules/.quorvel-lock.sha256
+  lock_sum=$(sha256sum "$folder/package-lock.json" | cut -d' ' -f1)
+  if [[ ! -f $stamp || "$(cat "$stamp")" != "$lock_sum" ]]; then
+    say "npm ci in $folder"
+    (cd "$folder" && npm ci --no-audit --no-fund)
+    printf '%s\n' "$lock_sum" >"$stamp"
+  fi
+done
 
 # 3. Configure and build (the preset "build" of CMakePresets.json).
 say "building into build/"

@@ -83,8 +83,9 @@ export async function startCanvasDev({ sample = true } = {}) {
 // passes only PATH and HOME plus the variables given in env. The server's
 // standard error is collected in session.stderr() (its first line, once it
 // has come, from session.firstStderrLine()); the protocol version that the
-// server answered is session.protocolVersion.
-export async function connectMcp(env = {}) {
+// server answered is session.protocolVersion. `capabilities` are the ones
+// the client declares in its initialize request.
+export async function connectMcp(env = {}, { capabilities = {} } = {}) {
   const transport = new StdioClientTransport({
     command: mcpBin,
     args: [],
@@ -105,7 +106,7 @@ export async function connectMcp(env = {}) {
   const session = { protocolVersion: undefined, firstStderrLine: () => firstLine };
   transport.setProtocolVersion = (version) => { session.protocolVersion = version; };
 
-  const client = new Client({ name: 'quorvel-e2e', version: '0.1.0' });
+  const client = new Client({ name: 'quorvel-e2e', version: '0.1.0' }, { capabilities });
   await client.connect(transport);
   return Object.assign(session, {
     client,

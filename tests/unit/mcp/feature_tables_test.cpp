@@ -25,10 +25,18 @@ std::string listed(std::string_view key, const std::vector<Entry>& entries) {
     return quorvel::json::toJson(bj::object{{key, std::move(list)}});
 }
 
+// The tools offered to a client that shows no MCP App views.
+std::vector<McpTool> toolsWithoutViews() {
+    std::vector<McpTool> offered;
+    for (const McpTool& tool : mcpTools())
+        if (tool.offeredTo(false)) offered.push_back(tool);
+    return offered;
+}
+
 }  // namespace
 
 TEST(ToolTable, ListsExactlyTheCatalogAndRunsEveryEntry) {
-    EXPECT_EQ(listed("tools", mcpTools()), fixture("tools_list.json"));
+    EXPECT_EQ(listed("tools", toolsWithoutViews()), fixture("tools_list.json"));
     std::set<std::string> names;
     for (const McpTool& tool : mcpTools()) {
         EXPECT_NE(tool.handler, nullptr) << tool.name;
