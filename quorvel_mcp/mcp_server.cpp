@@ -66,12 +66,15 @@ RpcError rpcFailure(const std::exception_ptr& failure, int expectedCode, std::st
     }
 }
 
-// {"content": [{"type": "text", "text": text}]}: "text" is the last value.
-bj::object toolResult(std::string text) {
+// {"content": [image?, {"type": "text", "text": text}]}: "text" is the last
+// value. An image goes first, so that the text, kept apart, stays last.
+bj::object toolResult(std::string text, const std::optional<ToolImage>& image = std::nullopt) {
+    bj::array content;
+    if (image)
+        content.push_back(bj::object{{"type", "image"}, {"data", image->base64}, {"mimeType", image->mimeType}});
     bj::object item;
     item["type"] = "text";
     item["text"] = std::move(text);
-    bj::array content;
     content.push_back(std::move(item));
     bj::object result;
     result["content"] = std::move(content);
@@ -244,7 +247,8 @@ boost::asio::awaitable<Reply> McpServer::discover(const Call&) {
 boost::asio::awaitable<Reply> McpServer::ping(const Call&) { co_return bj::object(); }
 
 boost::asio::awaitable<Reply> McpServer::listTools(const Call& call) {
-    co_return listing("tools", mcpTools(), featuresOf(call.revision));
+    const RevisionFeatures features = featuresOf(call.revision);
+    co_return listing("tools", mcpTools(features), features);
 }
 
 boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
@@ -253,8 +257,8 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
     const bj::object& arguments = objectAt(params, "arguments");
     std::string failure;
     try {
-        const ToolText text = co_await callTool(name, arguments);
-        co_return Reply::withText(toolResult(std::string()), text.pieces());
+        const ToolText text = co_await callTool(name, arguments, featuresOf(call.revision));
+        co_return Reply::withText(toolResult(std::string(), text.image()), text.pieces());
     } catch (const McpError& error) {
         failure = error.what();
     } catch (...) {
@@ -265,8 +269,9 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
     co_return result;
 }
 
-boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments) {
-    const McpTool* tool = findTool(name);
+boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments,
+                                                   RevisionFeatures features) {
+    const McpTool* tool = findTool(name, features);
     if (!tool) throw McpError("нет инструмента " + std::string(name));
     ToolContext context = toolContext();
     co_return co_await tool->handler(context, arguments);

@@ -61,7 +61,9 @@ public:
     // stream stays open.
     boost::asio::awaitable<std::optional<Reply>> handle(const boost::json::object& message, PeerId peer);
 
-    boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments);
+    // The tool of that name as the revision offers it; McpError for a name it does not offer.
+    boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments,
+                                              RevisionFeatures features);
     boost::asio::awaitable<boost::json::array> listResources(RevisionFeatures features);
     // The resource's content object, its text kept apart.
     boost::asio::awaitable<Reply> readResource(const std::string& uri);

@@ -18,17 +18,22 @@ boost::json::object McpTool::toJson(const RevisionFeatures& features) const {
     return out;
 }
 
-const std::vector<McpTool>& mcpTools() {
-    static const std::vector<McpTool> tools{
+const std::vector<McpTool>& mcpTools(const RevisionFeatures& features) {
+    static const std::vector<McpTool> catalog{
         tools::listWorkspaces(), tools::getScene(),   tools::getNode(),    tools::nodeText(),
         tools::types(),          tools::addNode(),    tools::updateNode(), tools::deleteNode(),
         tools::addEdge(),        tools::runHook(),    tools::codeSchema(),
     };
-    return tools;
+    static const std::vector<McpTool> withPicture = [] {
+        std::vector<McpTool> all = catalog;
+        all.push_back(tools::getPicture());
+        return all;
+    }();
+    return features.pictureTool ? withPicture : catalog;
 }
 
-const McpTool* findTool(std::string_view name) {
-    const auto& tools = mcpTools();
+const McpTool* findTool(std::string_view name, const RevisionFeatures& features) {
+    const auto& tools = mcpTools(features);
     const auto found = std::find_if(tools.begin(), tools.end(), [&](const McpTool& tool) { return tool.name == name; });
     return found == tools.end() ? nullptr : &*found;
 }

@@ -21,6 +21,7 @@ McpTool deleteNode();
 McpTool addEdge();
 McpTool runHook();
 McpTool codeSchema();
+McpTool getPicture();
 
 // The scene text of a workspace (get_scene), in its pieces.
 boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
