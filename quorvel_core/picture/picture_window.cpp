@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorvel::picture {
 namespace {
@@ -15,6 +16,9 @@ constexpr double kLeastSurrounding = 48;
 
 double area(const Rect& box) { return box.width * box.height; }
 
+// A node covering this share of a window would, framed, show the same.
+constexpr double kCoveringShare = 0.8;
+
 // Depth below the scene's root: 1 for the root's children.
 int depthOf(const scene::Node& node) {
     int depth = 0;
@@ -22,19 +26,42 @@ int depthOf(const scene::Node& node) {
     return depth;
 }
 
-std::vector<const PictureItems::Node*> outermost(const std::vector<PictureItems::Node>& nodes, const Rect& window) {
-    std::vector<const PictureItems::Node*> touching;
-    int least = 0;
-    for (const PictureItems::Node& item : nodes) {
-        if (!touches(item.box, window)) continue;
-        const int depth = depthOf(*item.node);
-        if (touching.empty() || depth < least) {
-            touching.clear();
-            least = depth;
+bool within(const scene::Node& node, const scene::Node& ancestor) {
+    for (const scene::Node* at = &node; at != nullptr; at = at->parent())
+        if (at == &ancestor) return true;
+    return false;
+}
+
+double sharedArea(const Rect& a, const Rect& b) {
+    const double wide = std::min(a.right(), b.right()) - std::max(a.left, b.left);
+    const double high = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
+    return wide > 0 && high > 0 ? wide * high : 0;
+}
+
+std::vector<const PictureItems::Node*> candidates(const PictureItems& items, const Rect& window,
+                                                  const scene::Node* framed) {
+    std::vector<const PictureItems::Node*> found;
+    for (const auto* nodes : {&items.groups(), &items.others()})
+        for (const PictureItems::Node& item : *nodes) {
+            if (!touches(item.box, window)) continue;
+            if (sharedArea(item.box, window) >= kCoveringShare * area(window)) continue;
+            if (framed && within(*framed, *item.node)) continue;
+            found.push_back(&item);
         }
-        if (depth == least) touching.push_back(&item);
-    }
-    return touching;
+    if (!framed) return found;
+    std::vector<const PictureItems::Node*> inside;
+    for (const PictureItems::Node* item : found)
+        if (within(*item->node, *framed)) inside.push_back(item);
+    return inside.empty() ? found : inside;
+}
+
+std::vector<const PictureItems::Node*> outermost(const std::vector<const PictureItems::Node*>& nodes) {
+    int least = std::numeric_limits<int>::max();
+    for (const PictureItems::Node* item : nodes) least = std::min(least, depthOf(*item->node));
+    std::vector<const PictureItems::Node*> chosen;
+    for (const PictureItems::Node* item : nodes)
+        if (depthOf(*item->node) == least) chosen.push_back(item);
+    return chosen;
 }
 
 }  // namespace
@@ -52,9 +79,9 @@ bool drawableRegion(const Rect& region, const Rect& sceneBounds) {
            std::isfinite(region.bottom()) && touches(region, sceneBounds);
 }
 
-std::vector<std::string> keysToFrame(const PictureItems& items, const Rect& window, std::size_t most) {
-    std::vector<const PictureItems::Node*> chosen = outermost(items.groups(), window);
-    if (chosen.empty()) chosen = outermost(items.others(), window);
+std::vector<std::string> keysToFrame(const PictureItems& items, const Rect& window, std::size_t most,
+                                     const scene::Node* framed) {
+    std::vector<const PictureItems::Node*> chosen = outermost(candidates(items, window, framed));
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](const PictureItems::Node* a, const PictureItems::Node* b) { return area(a->box) > area(b->box); });
     if (chosen.size() > most) chosen.resize(most);

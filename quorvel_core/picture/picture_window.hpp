@@ -19,8 +19,12 @@ geometry::Rect framedWindow(const scene::Node& node);
 // some of the scene's bounds.
 bool drawableRegion(const geometry::Rect& region, const geometry::Rect& sceneBounds);
 
-// Keys worth framing for a closer look at the window: the outermost groups
-// that touch it, largest first, else its largest other nodes; at most `most`.
-std::vector<std::string> keysToFrame(const PictureItems& items, const geometry::Rect& window, std::size_t most);
+// Keys worth framing for a closer look at the window, at most `most`,
+// largest first: the outermost nodes that touch it, passing over any that
+// covers most of the window (framing it would show the same) and, when the
+// window frames the node `framed`, that node and its ancestors, and
+// preferring the nodes inside it.
+std::vector<std::string> keysToFrame(const PictureItems& items, const geometry::Rect& window, std::size_t most,
+                                     const scene::Node* framed = nullptr);
 
 }  // namespace quorvel::picture

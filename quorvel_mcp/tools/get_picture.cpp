@@ -10,6 +10,7 @@
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -66,13 +67,41 @@ std::string regionText(const Rect& box) {
            fixed(box.height, 0);
 }
 
-// The window the ask shows, and a line saying what that is.
-std::pair<Rect, std::string> windowOf(const Ask& ask, const scene::Scene& scene, const PictureItems& items,
-                                      const std::string& ws) {
+// What one picture shows: the window, a line saying what that is, and the
+// node it frames, if any.
+struct Frame {
+    Rect window;
+    std::string shown;
+    const scene::Node* node = nullptr;
+};
+
+// A node too large for legible text within the image is shown from its top
+// left corner at the legible scale; the text names the region that follows
+// below, so that the names and members of a long card or file read as a
+// list, part after part.
+// (A hair less than the cap allows, so that rounding never drops the scale under legible.)
+constexpr double kLegibleSide = kCaps.maxLongEdge / picture::kLegibleScale * 0.999;
+
+Frame framedNode(const scene::Node& node, const std::string& key) {
+    Frame frame{picture::framedWindow(node), "Показано: узел " + key + " и его окрестности.", &node};
+    const Rect whole = frame.window;
+    if (std::max(whole.width, whole.height) <= kLegibleSide) return frame;
+    frame.window.width = std::min(whole.width, kLegibleSide);
+    frame.window.height = std::min(whole.height, kLegibleSide);
+    frame.shown = "Показано: начало узла " + key + " (левый верхний угол; узел крупнее кадра с читаемым текстом).";
+    if (whole.height > frame.window.height) {
+        const Rect below{whole.left, frame.window.bottom(), frame.window.width,
+                         std::min(kLegibleSide, whole.bottom() - frame.window.bottom())};
+        frame.shown += "\nДальше вниз: область " + regionText(below) + ".";
+    }
+    return frame;
+}
+
+Frame frameOf(const Ask& ask, const scene::Scene& scene, const PictureItems& items, const std::string& ws) {
     if (ask.key) {
         const std::shared_ptr<scene::Node> node = scene.findByKey(*ask.key);
         if (!node) throw McpError("нет узла " + *ask.key);
-        return {picture::framedWindow(*node), "Показано: узел " + *ask.key + " и его окрестности."};
+        return framedNode(*node, *ask.key);
     }
     if (ask.region) {
         if (!picture::drawableRegion(*ask.region, items.bounds()))
@@ -95,8 +124,8 @@ std::string countsLine(const PictureItems& items, const Rect& window) {
 }
 
 // The note that goes with a picture whose text is too small to read.
-std::string closerLookLine(const PictureItems& items, const Rect& window) {
-    const std::vector<std::string> keys = picture::keysToFrame(items, window, kKeysToName);
+std::string closerLookLine(const PictureItems& items, const Frame& frame) {
+    const std::vector<std::string> keys = picture::keysToFrame(items, frame.window, kKeysToName, frame.node);
     std::string line = "Текст на этом масштабе не читается. Крупнее: ";
     if (!keys.empty()) line += "key одного из: " + text::joined(keys, ", ") + "; или ";
     return line + "область x, y, width, height.";
@@ -122,16 +151,17 @@ ToolText pictureAnswer(const std::string& ws, bj::object bundle, const Ask& ask)
         throw McpError("картинка: сцена воркспейса " + ws + " не загружается: " + error.what());
     }
     const PictureItems items(laidOut->scene());
-    const auto [window, shown] = windowOf(ask, laidOut->scene(), items, ws);
+    const Frame frame = frameOf(ask, laidOut->scene(), items, ws);
+    const Rect& window = frame.window;
     const auto [image, plan] = pngWithinCaps(items, window);
 
-    std::vector<std::string> lines{shown, "Мир: " + regionText(window) + "."};
+    std::vector<std::string> lines{frame.shown, "Мир: " + regionText(window) + "."};
     lines.push_back("Масштаб: " + fixed(plan.scale, 3) + " px на единицу; картинка " + std::to_string(plan.width) +
                     " × " + std::to_string(plan.height) + " px.");
     lines.push_back(countsLine(items, window));
     if (plan.detail == picture::PictureDetail::overview)
         lines.push_back("Обзор: группы и узлы блоками, без текста и рёбер.");
-    if (!plan.legible()) lines.push_back(closerLookLine(items, window));
+    if (!plan.legible()) lines.push_back(closerLookLine(items, frame));
     return ToolText(ToolImage{text::base64(image), "image/png"}, text::joined(lines, "\n"));
 }
 

@@ -112,8 +112,19 @@ TEST_F(PictureTool, ASceneTooLargeToReadNamesTheGroupsToFrame) {
     EXPECT_TRUE(contains(whole.text, "Текст на этом масштабе не читается. Крупнее: key одного из: global::g")) << whole.text;
 
     const Shown one = shown({{"ws", "big"}, {"key", "global::g7"}});
+    EXPECT_TRUE(one.text.starts_with("Показано: узел global::g7 и его окрестности.")) << one.text;
     EXPECT_GE(scaleOf(one.text), 0.75) << one.text;
     EXPECT_FALSE(contains(one.text, "не читается")) << one.text;
+}
+
+TEST_F(PictureTool, ANodeTooLongForLegibleTextIsShownFromItsTopWithTheRegionThatFollows) {
+    server->putWorkspace("long", gridOfGroups(1, 3, 60));
+    const Shown top = shown({{"ws", "long"}, {"key", "global::g1"}});
+    EXPECT_TRUE(top.text.starts_with("Показано: начало узла global::g1 (левый верхний угол")) << top.text;
+    EXPECT_TRUE(contains(top.text, "\nДальше вниз: область x ")) << top.text;
+    EXPECT_GE(scaleOf(top.text), 0.75) << top.text;
+    EXPECT_EQ(top.image.height, 1568) << top.text;
+    EXPECT_FALSE(contains(top.text, "не читается")) << top.text;
 }
 
 TEST_F(PictureTool, BadInputIsAClearErrorAndTheCanvasIsOnlyRead) {

@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace pic = quorvel::picture;
+namespace sc = quorvel::scene;
 using quorvel::geometry::Rect;
 
 namespace {
@@ -98,11 +99,17 @@ TEST(PictureWindow, FramesANodeWithItsSurroundingsAndRefusesRegionsOffTheScene) 
         EXPECT_EQ(pic::drawableRegion(region, scene), drawable) << region.left << ", " << region.width;
 }
 
-TEST(PictureWindow, NamesTheOutermostGroupsLargestFirstElseTheLargestNodes) {
+TEST(PictureWindow, NamesTheOutermostNodesLargestFirst) {
     const pic::LaidOutScene laidOut(quorvel::json::parseJson(kTwoGroups).as_object());
     const pic::PictureItems items(laidOut.scene());
-    EXPECT_EQ(pic::keysToFrame(items, items.bounds(), 8), (std::vector<std::string>{"global::left", "global::right"}));
+    EXPECT_EQ(pic::keysToFrame(items, items.bounds(), 8),
+              (std::vector<std::string>{"global::left", "global::right", "global::o"}));
     EXPECT_EQ(pic::keysToFrame(items, items.bounds(), 1), (std::vector<std::string>{"global::left"}));
+    // A group framed: what is inside it, not the group again.
+    const sc::Node& left = *laidOut.scene().findByKey("global::left");
+    EXPECT_EQ(pic::keysToFrame(items, pic::framedWindow(left), 8, &left), (std::vector<std::string>{"global::a"}));
+    // A node covering most of the window is passed over for what lies in it.
+    EXPECT_EQ(pic::keysToFrame(items, {10, 30, 140, 80}, 8), (std::vector<std::string>{"global::a"}));
     // Around the oval, away from the groups: the nodes there.
     EXPECT_EQ(pic::keysToFrame(items, {900, 800, 300, 300}, 8), (std::vector<std::string>{"global::o"}));
 }
