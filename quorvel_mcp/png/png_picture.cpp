@@ -1,6 +1,7 @@
 #include "quorvel_mcp/png/png_picture.hpp"
 
 #include "quorvel_core/picture/scene_svg.hpp"
+#include "quorvel_mcp/png/png_encoding.hpp"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -41,11 +42,6 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
     throw PngError(message);
 }
 
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 void drawSvg(cairo_surface_t* target, const std::string& svg, int width, int height) {
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, GObjectRelease> handle(
@@ -81,11 +77,8 @@ std::string drawPng(const picture::PictureItems& items, const Rect& window, cons
     for (int firstRow = 0; firstRow < plan.height; firstRow += kBandRows)
         drawBand(image.get(), items, world, plan, firstRow, std::min(kBandRows, plan.height - firstRow));
     cairo_surface_flush(image.get());
-
-    std::string encoded;
-    if (cairo_surface_write_to_png_stream(image.get(), &appendTo, &encoded) != CAIRO_STATUS_SUCCESS)
-        throw PngError("the image could not be encoded as PNG");
-    return encoded;
+    return encodePng(cairo_image_surface_get_data(image.get()), plan.width, plan.height,
+                     cairo_image_surface_get_stride(image.get()));
 }
 
 }  // namespace quorvel::mcp::png
