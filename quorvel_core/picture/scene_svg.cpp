@@ -27,9 +27,11 @@ void drawNode(SvgDocument& svg, const scene::Node& node) {
     if (const auto* link = dynamic_cast<const scene::LinkNode*>(&node)) return drawLink(svg, *link);
 }
 
-// The overview's blocks: a group as a pale frame, anything else as a grey box.
+// The overview's blocks: a group as a pale frame, anything else as a plain
+// grey box (without an outline, which at a pixel or two a card would be all
+// noise, and a PNG several times larger).
 void drawBlock(SvgDocument& svg, const PictureItems::Node& item, bool group) {
-    svg.rect(item.box, 0, group ? R"(fill="#f3f5f8" stroke="#9aa5b1")" : R"(fill="#cfd6de" stroke="#7b8794")");
+    svg.rect(item.box, 0, group ? R"(fill="#f3f5f8" stroke="#9aa5b1")" : R"(fill="#8f9ba8")");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "quorvel_mcp/tools/tools.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -28,8 +29,9 @@ using picture::PixelPlan;
 constexpr picture::PixelCaps kCaps{
     .preferredScale = 1.5, .maxLongEdge = 1568, .maxPixels = 1568.0 * 1568.0, .overviewBelow = 0.25};
 constexpr std::size_t kMaxPngBytes = 500'000;
-// Each try at a smaller size keeps this share of the scale.
-constexpr double kScaleStep = 0.7;
+// A PNG's size goes roughly with its pixels: each try at a smaller size
+// scales by the root of the share of bytes allowed, with some room.
+constexpr double kScaleRoom = 0.9;
 // The keys named for a closer look.
 constexpr std::size_t kKeysToName = 8;
 
@@ -137,7 +139,8 @@ std::pair<std::string, PixelPlan> pngWithinCaps(const PictureItems& items, const
     PixelPlan plan = picture::planPixels(window, kCaps);
     std::string image = png::drawPng(items, window, plan);
     while (image.size() > kMaxPngBytes && plan.width * plan.height > 1) {
-        plan = picture::planPixelsAt(window, plan.scale * kScaleStep, kCaps);
+        const double share = static_cast<double>(kMaxPngBytes) / static_cast<double>(image.size());
+        plan = picture::planPixelsAt(window, plan.scale * std::sqrt(share) * kScaleRoom, kCaps);
         image = png::drawPng(items, window, plan);
     }
     return {std::move(image), plan};
