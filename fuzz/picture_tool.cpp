@@ -1,5 +1,6 @@
 // Any arguments to the picture tool, one JSON value a line (a line that is
-// not JSON goes as a text), in a 2025-11-25 session over a canvas answered
+// not JSON goes as a text, which the server cannot read when its bytes are
+// not UTF-8), in a 2025-11-25 session over a canvas answered
 // from memory; an object without "ws" gets the sample's, so that most
 // inputs reach a scene. Every answer is one JSON-RPC line; a result is
 // either an error of one text, or a PNG that decodes, at most 1568 pixels a
@@ -67,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mcp::PeerId peer = server.connect([](const bj::object&) { FUZZ_CHECK(false); });
     fuzz::answerOf(io, server, peer, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
     for (const std::string& line : lines) {
-        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, callLine(line));
-        FUZZ_CHECK(answer);
+        const std::string sent = callLine(line);
+        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, sent);
+        // Only a request that is not JSON (a text of bytes that are not UTF-8) goes unanswered.
+        bj::value request;
+        FUZZ_CHECK(answer.has_value() == json::tryParseJson(sent, request));
+        if (!answer) continue;
         const bj::value answered = fuzz::parsedLine(*answer);
         fuzz::checkEnvelope(answered);
         // Arguments that are not an object are refused before the tool runs.
