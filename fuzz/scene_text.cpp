@@ -1,12 +1,14 @@
 // Any JSON object as a workspace bundle: the scene text (get_scene) under
 // several selections and each node shown whole (get_node) come out as
-// UTF-8 text, and the node record as JSON that reads back.
+// UTF-8 text, and the node record as JSON that reads back. The scene text
+// read straight from the input's text is the one made from its tree.
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/bundle/record_walk.hpp"
 #include "quorvel_core/bundle_text/scene_selection.hpp"
 #include "quorvel_core/bundle_text/secret_mask.hpp"
+#include "quorvel_core/bundle_text/streamed_scene.hpp"
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/text/utf8.hpp"
@@ -61,12 +63,19 @@ void checkNodeShown(const bj::object& bundle, const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     bj::value value;
-    if (!json::tryParseJson(std::string_view(reinterpret_cast<const char*>(data), size), value)) return 0;
+    if (!json::tryParseJson(input, value)) return 0;
     if (!value.is_object()) return 0;
     const bj::object& bundle = value.get_object();
-    for (const bundle_text::SceneSelection& selection : kSelections)
-        FUZZ_CHECK(text::isValidUtf8(bundle_text::selectedSceneText(bundle, selection)));
+    for (const bundle_text::SceneSelection& selection : kSelections) {
+        const std::vector<std::string> pieces = bundle_text::selectedScenePieces(bundle, selection);
+        const auto streamed = bundle_text::streamedScenePieces(input, selection);
+        if (streamed) FUZZ_CHECK(*streamed == pieces);
+        std::string shown;
+        for (const std::string& piece : pieces) shown += piece;
+        FUZZ_CHECK(text::isValidUtf8(shown));
+    }
     for (const std::string& key : nodeKeys(bundle)) checkNodeShown(bundle, key);
     return 0;
 }

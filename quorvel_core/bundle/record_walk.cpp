@@ -1,9 +1,5 @@
 #include "quorvel_core/bundle/record_walk.hpp"
 
-#include <boost/unordered/unordered_flat_map.hpp>
-
-#include <string>
-
 namespace quorvel::bundle {
 namespace {
 
@@ -20,22 +16,27 @@ public:
             const bj::object* record = entry.if_object();
             if (!record) continue;
             if (!visit_(WalkedRecord{*record, parentKey, parentOrigin})) return false;
-            const geometry::Point position{actualOrigin.x + bundle::coordinateOf(*record, "x"),
-                                          actualOrigin.y + bundle::coordinateOf(*record, "y")};
-            const std::string key = bundle::nodeKey(*record);
-            const geometry::Point firstOrigin = origins_.try_emplace(key, position).first->second;
+            const ParentOfChildren parent = origins_.meet(*record, actualOrigin);
             const bj::array* children = bundle::childrenOf(*record);
-            if (children && !walk(*children, key, firstOrigin, position)) return false;
+            if (children && !walk(*children, parent.key, parent.firstOrigin, parent.position)) return false;
         }
         return true;
     }
 
 private:
     const std::function<bool(const WalkedRecord&)>& visit_;
-    boost::unordered_flat_map<std::string, geometry::Point> origins_;
+    FirstOrigins origins_;
 };
 
 }  // namespace
+
+ParentOfChildren FirstOrigins::meet(const bj::object& record, geometry::Point parentPosition) {
+    const geometry::Point position{parentPosition.x + coordinateOf(record, "x"),
+                                   parentPosition.y + coordinateOf(record, "y")};
+    std::string key = nodeKey(record);
+    const geometry::Point firstOrigin = origins_.try_emplace(key, position).first->second;
+    return {std::move(key), firstOrigin, position};
+}
 
 void walkRecords(const bj::array& tree, const std::function<bool(const WalkedRecord&)>& visit) {
     SceneWalker(visit).walk(tree, std::nullopt, std::nullopt, {});

@@ -1,12 +1,8 @@
 #include "quorvel_core/bundle_text/scene_selection.hpp"
 
-#include "quorvel_core/bundle/record_walk.hpp"
-#include "quorvel_core/bundle_text/scene_text.hpp"
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/lower_case.hpp"
-
-#include <utility>
 
 namespace quorvel::bundle_text {
 namespace {
@@ -21,67 +17,56 @@ bool hasType(const bj::object& node, std::string_view typeId) {
 
 bool reached(std::size_t count, double limit) { return static_cast<double>(count) >= limit; }
 
-SceneLines nodeLines(const bj::array& tree, const SceneSelection& selection) {
-    SceneLines lines;
-    const std::string query = text::lowerCase(selection.query);
-    std::string line;
-    std::string lowered;
-    bundle::walkRecords(tree, [&](const bundle::WalkedRecord& node) {
-        if (!selection.typeId.empty() && !hasType(node.record, selection.typeId)) return true;
-        line.clear();
-        appendNodeLine(line, node.record, node.parentKey, node.parentOrigin);
-        if (!query.empty()) {
-            text::lowerCaseInto(lowered, line);
-            if (lowered.find(query) == std::string::npos) return true;
-        }
-        lines.add(line);
-        return !reached(lines.count, selection.limit);
-    });
-    return lines;
-}
-
-SceneLines edgeLines(const bj::array& edges, double limit) {
-    SceneLines lines;
-    std::string line;
-    for (const bj::value& entry : edges) {
-        const bj::object* edge = entry.if_object();
-        if (!edge) continue;
-        line.clear();
-        appendEdgeLine(line, *edge);
-        lines.add(line);
-        if (reached(lines.count, limit)) break;
-    }
-    return lines;
-}
-
 const bj::array* edgesOf(const bj::object& bundle) {
     const bj::value* edges = bundle.if_contains("edges");
     return edges ? edges->if_array() : nullptr;
 }
 
-}  // namespace
-
-namespace {
-
-std::pair<SceneLines, SceneLines> sceneLines(const bj::object& bundle, const SceneSelection& selection) {
-    const bj::array* tree = bundle::treeOf(bundle);
-    SceneLines nodes = tree ? nodeLines(*tree, selection) : SceneLines{};
-    const bool filtered = !selection.typeId.empty() || !selection.query.empty();
+SceneCollector collected(const bj::object& bundle, const SceneSelection& selection) {
+    SceneCollector collector(selection);
+    if (const bj::array* tree = bundle::treeOf(bundle))
+        bundle::walkRecords(*tree, [&](const bundle::WalkedRecord& node) { return collector.addNode(node); });
     const bj::array* edges = edgesOf(bundle);
-    SceneLines shownEdges = edges && !filtered ? edgeLines(*edges, selection.limit) : SceneLines{};
-    return {std::move(nodes), std::move(shownEdges)};
+    if (!edges || !collector.showsEdges()) return collector;
+    for (const bj::value& entry : *edges) {
+        const bj::object* edge = entry.if_object();
+        if (edge && !collector.addEdge(*edge)) break;
+    }
+    return collector;
 }
 
 }  // namespace
 
+SceneCollector::SceneCollector(const SceneSelection& selection)
+    : selection_(selection), query_(text::lowerCase(selection.query)) {}
+
+bool SceneCollector::showsEdges() const { return selection_.typeId.empty() && selection_.query.empty(); }
+
+bool SceneCollector::addNode(const bundle::WalkedRecord& node) {
+    if (!selection_.typeId.empty() && !hasType(node.record, selection_.typeId)) return true;
+    line_.clear();
+    appendNodeLine(line_, node.record, node.parentKey, node.parentOrigin);
+    if (!query_.empty()) {
+        text::lowerCaseInto(lowered_, line_);
+        if (lowered_.find(query_) == std::string::npos) return true;
+    }
+    nodes_.add(line_);
+    return !reached(nodes_.count, selection_.limit);
+}
+
+bool SceneCollector::addEdge(const bj::object& edge) {
+    line_.clear();
+    appendEdgeLine(line_, edge);
+    edges_.add(line_);
+    return !reached(edges_.count, selection_.limit);
+}
+
 std::string selectedSceneText(const bj::object& bundle, const SceneSelection& selection) {
-    const auto [nodes, edges] = sceneLines(bundle, selection);
-    return sceneText(nodes, edges);
+    return collected(bundle, selection).text();
 }
 
 std::vector<std::string> selectedScenePieces(const bj::object& bundle, const SceneSelection& selection) {
-    auto [nodes, edges] = sceneLines(bundle, selection);
-    return scenePieces(std::move(nodes), std::move(edges));
+    return collected(bundle, selection).pieces();
 }
 
 }  // namespace quorvel::bundle_text

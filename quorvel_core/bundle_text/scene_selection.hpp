@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quorvel_core/bundle/record_walk.hpp"
+#include "quorvel_core/bundle_text/scene_text.hpp"
+
 #include <boost/json/object.hpp>
 
 #include <string>
@@ -19,5 +22,31 @@ struct SceneSelection {
 std::string selectedSceneText(const boost::json::object& bundle, const SceneSelection& selection);
 // The same in the pieces of scenePieces.
 std::vector<std::string> selectedScenePieces(const boost::json::object& bundle, const SceneSelection& selection);
+
+// The lines of a selected scene text, gathered as the records come: node
+// records in the pre-order of walkRecords, edge records in stored order.
+class SceneCollector {
+public:
+    explicit SceneCollector(const SceneSelection& selection);
+
+    // Whether edge lines are shown at all: only without a filter.
+    bool showsEdges() const;
+    // Adds the node's line when it passes the filters; false once the node
+    // lines reached the limit (the walk ends there).
+    bool addNode(const bundle::WalkedRecord& node);
+    // Adds the edge's line; false once the edge lines reached the limit.
+    bool addEdge(const boost::json::object& edge);
+
+    std::string text() const { return sceneText(nodes_, edges_); }
+    std::vector<std::string> pieces() && { return scenePieces(std::move(nodes_), std::move(edges_)); }
+
+private:
+    const SceneSelection& selection_;
+    std::string query_;    // lower-cased
+    std::string line_;     // reused from line to line
+    std::string lowered_;  // likewise
+    SceneLines nodes_;
+    SceneLines edges_;
+};
 
 }  // namespace quorvel::bundle_text

@@ -1,3 +1,4 @@
+#include "quorvel_core/bundle_text/streamed_scene.hpp"
 #include "quorvel_mcp/tool_arguments.hpp"
 #include "quorvel_mcp/tool_schema.hpp"
 #include "quorvel_mcp/tools/tools.hpp"
@@ -29,11 +30,17 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
 
 }  // namespace
 
+// Read straight from the answer's text where it can be: the tree of a large
+// workspace is several times its text.
 boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,
                                            bundle_text::SceneSelection selection) {
-    const FetchedBundle fetched = co_await context.bundles.bundle(ws);
-    const bj::object& bundle = fetched.tree;
-    co_return ToolText(bundle_text::selectedScenePieces(bundle, selection));
+    const net::HttpResponse answer = co_await context.bundles.bundleAnswer(ws);
+    if (answer.status == 200) {
+        auto pieces = bundle_text::streamedScenePieces(answer.body, selection);
+        if (pieces) co_return ToolText(std::move(*pieces));
+    }
+    const FetchedBundle fetched = BundleAccess::treeOf(ws, answer);
+    co_return ToolText(bundle_text::selectedScenePieces(fetched.tree, selection));
 }
 
 McpTool getScene() {

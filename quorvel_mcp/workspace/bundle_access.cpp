@@ -43,18 +43,26 @@ boost::asio::awaitable<FetchedBundle> BundleAccess::bundle(const std::string& ws
     co_return FetchedBundle{std::move(arena), std::move(tree)};
 }
 
-boost::asio::awaitable<std::string> BundleAccess::escapedBundleText(const std::string& ws) {
+boost::asio::awaitable<net::HttpResponse> BundleAccess::bundleAnswer(const std::string& ws) {
     if (ws.empty()) throw McpError("нужен ws");
-    const std::string path = api_paths::workspace(ws);
-    const net::HttpResponse raw = co_await api_.getRaw(path);
+    co_return co_await api_.getRaw(api_paths::workspace(ws));
+}
+
+// Refusals included, the answer reads as `bundle` reads it. The decoded
+// tree shares an arena of its own, so it needs none here.
+FetchedBundle BundleAccess::treeOf(const std::string& ws, const net::HttpResponse& raw) {
+    ApiResponse answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
+    return FetchedBundle{nullptr, bundleOf(ws, answer)};
+}
+
+boost::asio::awaitable<std::string> BundleAccess::escapedBundleText(const std::string& ws) {
+    const net::HttpResponse raw = co_await bundleAnswer(ws);
     if (raw.status == 200) {
         std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets, json::CompactForm::escaped);
         if (compact) co_return std::move(*compact);
     }
-    // Everything else, refusals included, reads as the tree route reads it.
-    ApiResponse answer{raw.status, decodeBody(raw.status, raw.contentType, raw.body)};
     std::string escaped;
-    json::appendEscaped(escaped, json::toJson(bundleOf(ws, answer)));
+    json::appendEscaped(escaped, json::toJson(treeOf(ws, raw).tree));
     co_return escaped;
 }
 

@@ -16,7 +16,8 @@ namespace quorvel::mcp {
 // instead of one by one. A value copied out of the tree stays in the arena,
 // so nothing taken from it may outlive the FetchedBundle.
 struct FetchedBundle {
-    std::unique_ptr<boost::json::monotonic_resource> arena;  // first, so that it goes last
+    // First, so that it goes last; none when the tree's storage owns its arena.
+    std::unique_ptr<boost::json::monotonic_resource> arena;
     boost::json::object tree;
 };
 
@@ -33,6 +34,13 @@ public:
 
     // The bundle without its embedded assets; McpError when it cannot be had.
     boost::asio::awaitable<FetchedBundle> bundle(const std::string& ws, Parts parts = Parts::whole);
+
+    // The answer to the bundle's fetch exactly as it came, for a call that
+    // reads what it needs straight from the text; McpError "нужен ws" for an
+    // empty name. treeOf gives the tree when the text is not enough.
+    boost::asio::awaitable<net::HttpResponse> bundleAnswer(const std::string& ws);
+    // The bundle that `bundle` would give for that answer, or its McpError.
+    static FetchedBundle treeOf(const std::string& ws, const net::HttpResponse& answer);
 
     // The same bundle as compact JSON text, escaped as the content of a JSON
     // string, for an answer that carries it as one. Made straight from the
