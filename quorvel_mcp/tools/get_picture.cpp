@@ -60,7 +60,8 @@ Ask askOf(const bj::object& arguments) {
 
 std::string fixed(double value, int decimals) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    // Past 1e15 the exponent form reads better, and fits the buffer.
+    std::snprintf(buffer, sizeof buffer, std::fabs(value) < 1e15 ? "%.*f" : "%.*e", decimals, value);
     return buffer;
 }
 
