@@ -8,6 +8,10 @@ points). Per file:
                   than their own two end cards: the number of edges, and of
                   (edge, card) pairs; the deepest such pass (how far inside
                   the card the route runs) in world units;
+  own cards       routes passing through the inside of their own start or
+                  end card: the card shrunk by up to 10 units on each side
+                  (a quarter of its size at most), the band along its border
+                  in which a route may run;
   overlaps        pairs of collinear horizontal or vertical segments of two
                   different edges that overlap over a positive length, and
                   the summed length of those overlaps;
@@ -28,6 +32,7 @@ our result and libavoid's; a libavoid entry may instead be
 import argparse
 import json
 import math
+import os
 import statistics
 from collections import defaultdict
 
@@ -153,6 +158,38 @@ def through_cards(edges, grid):
     return found
 
 
+def graze_rect(card):
+    """The card shrunk by min(size / 4, 10) on each side, as (left, top, right, bottom)."""
+    ix = min(card["width"] / 4, 10)
+    iy = min(card["height"] / 4, 10)
+    return (card["x"] + ix, card["y"] + iy, card["x"] + card["width"] - ix, card["y"] + card["height"] - iy)
+
+
+def segment_hits(a, b, rect):
+    """An axis-parallel segment passes through the open interior of rect."""
+    left, top, right, bottom = rect
+    if is_horizontal(a, b):
+        return top < a[1] < bottom and max(a[0], b[0]) > left and min(a[0], b[0]) < right
+    if is_vertical(a, b):
+        return left < a[0] < right and max(a[1], b[1]) > top and min(a[1], b[1]) < bottom
+    return False
+
+
+def own_card_cuts(edges, cards):
+    """The keys of the edges whose route passes through the inside of their
+    own start or end card (self loops left out)."""
+    by_key = {card["key"]: card for card in cards}
+    cut = []
+    for edge in edges:
+        own = [by_key[key] for key in {edge["start"], edge["end"]} if key in by_key]
+        if edge["start"] == edge["end"] or len(own) < 2:
+            continue
+        rects = [graze_rect(card) for card in own]
+        if any(segment_hits(a, b, rect) for a, b in segments(edge["clean"]) for rect in rects):
+            cut.append(edge["key"])
+    return cut
+
+
 def pass_causes(edges, through, grid):
     """Why our router leaves each pass through a card, judged on the route
     before its lane offset (the lane-0 route) where the edge has one: that
@@ -229,6 +266,7 @@ def summary(result):
     diagonal = sum(1 for edge in edges for a, b in segments(edge["clean"])
                    if not is_horizontal(a, b) and not is_vertical(a, b))
     depths = [depth for hits in through.values() for depth in hits.values()]
+    own_cuts = own_card_cuts(edges, result["cards"])
     median = result.get("median", {})
     return {
         "router": result.get("router", "?"),
@@ -241,6 +279,8 @@ def summary(result):
         "throughCardPairs": sum(len(hits) for hits in through.values()),
         "throughCardMaxDepth": max(depths, default=0.0),
         "throughCardDepthsOver8": sum(1 for depth in depths if depth > 8 + EPS),
+        "ownCardEdges": len(own_cuts),
+        "ownCardCuts": own_cuts,
         "overlapPairs": pair_count,
         "overlapLength": overlap_length,
         "overlapEdges": overlap_edges,
@@ -273,13 +313,14 @@ def number(value, digits=1):
 
 
 def table(rows):
-    header = ("router", "cards", "edges", "full ms", "relayout ms", "through cards (edges/pairs, >8 deep)",
+    header = ("router", "cards", "edges", "full ms", "relayout ms", "through cards (edges/pairs, >8 deep)", "own cards",
               "overlaps (pairs/edges/length)", "bends mean/max", "length mean", "diagonal")
     lines = [header]
     for row in rows:
         lines.append((row["router"], str(row["cards"]), str(row["edges"]), number(row["fullLayoutMs"]),
                       number(row["relayoutMs"], 2),
                       f"{row['throughCardEdges']}/{row['throughCardPairs']}, {row['throughCardDepthsOver8']}",
+                      str(row["ownCardEdges"]),
                       f"{row['overlapPairs']}/{row['overlapEdges']}/{row['overlapLength']:.0f}",
                       f"{row['bendsMean']:.2f}/{row['bendsMax']}", f"{row['lengthMean']:.0f}",
                       str(row["diagonalSegments"])))
@@ -295,18 +336,18 @@ def percent(value, base):
     return "-" if value is None or not base else f"{100 * value / base:.1f} %"
 
 
-REPORT_HEADER = ("cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "rerouted", "libavoid full ms",
-                 "libavoid relayout ms", "speed-up", "ends differ", "through cards (edges)", "overlap pairs",
+REPORT_HEADER = ("scene", "cards", "edges", "ours full ms", "ours relayout ms", "relayout/full", "rerouted", "libavoid full ms",
+                 "libavoid relayout ms", "speed-up", "ends differ", "through cards (edges)", "own cards", "overlap pairs",
                  "bends/edge", "length/edge")
 
 
-def report_line(rows):
+def report_line(scene, rows):
     """Figures of ours and libavoid's on one scene; quality as "ours / theirs"."""
     ours = rows[0]
     theirs = rows[1] if len(rows) > 1 else {"notRun": "no result"}
-    line = [str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
+    line = [scene, str(ours["cards"]), str(ours["edges"]), number(ours["fullLayoutMs"]), number(ours["relayoutMs"], 2),
             percent(ours["relayoutMs"], ours["fullLayoutMs"]), ours.get("reroutedAfterMove") or "-"]
-    quality = (("throughCardEdges", str), ("overlapPairs", str), ("bendsMean", lambda v: f"{v:.2f}"),
+    quality = (("throughCardEdges", str), ("ownCardEdges", str), ("overlapPairs", str), ("bendsMean", lambda v: f"{v:.2f}"),
                ("lengthMean", lambda v: f"{v:.0f}"))
     if "notRun" in theirs:
         return line + [f"not run: {theirs['notRun']}", "-", "-", "-"] + [
@@ -321,7 +362,8 @@ def report(paths):
     lines = [REPORT_HEADER]
     for path in paths:
         with open(path, encoding="utf-8") as source:
-            lines.append(report_line(json.load(source)))
+            scene = os.path.basename(path).removesuffix(".quality.json")
+            lines.append(report_line(scene, json.load(source)))
     widths = [max(len(line[i]) for line in lines) for i in range(len(REPORT_HEADER))]
     print("rerouted: our edges routed anew after the move, for a changed obstacle set + for another input")
     print("quality columns: ours / libavoid-js")

@@ -174,9 +174,9 @@ ApiResponse CanvasApi::runHook(const std::string& name, const std::string& nodeI
 
 ApiResponse CanvasApi::agentOutline(const std::string& agent, const RouteMatch& match) {
     const std::string mount = queryValue(match, "mount");
-    if (localAgent_.answers(agent, mount)) return localAgent_.outline(mount, queryValue(match, "path"));
+    if (localAgent_.answers(agent, mount)) return localAgent_.outline(mount, queryValue(match, "path"), queryValue(match, "lang"));
     auto text = readOutlineFile(store_.folder(), agent, mount);
-    if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no outline for agent " + agent}});
+    if (!text) return jsonResponse(404, bj::object{{"ok", false}, {"error", "no mount " + mount + " of agent " + agent}});
     return verbatimJson(outlineOfFolder(std::move(*text), queryValue(match, "path")));
 }
 

@@ -59,7 +59,7 @@ class CtagsProcess {
 public:
     CtagsProcess(const std::vector<std::filesystem::path>& files, const std::string& program) {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw CtagsFailed(std::string("cannot make a pipe for ctags: ") + std::strerror(errno));
+        if (::pipe2(fds, O_CLOEXEC) != 0) throw CtagsUnavailable(std::string("cannot make a pipe for ctags: ") + std::strerror(errno));
         output_.reset(fds[0]);
         FileDescriptor writeEnd(fds[1]);
         std::vector<std::string> args = argumentsFor(files, program);
@@ -67,7 +67,7 @@ public:
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         const int failed = spawn(program, argv, writeEnd.get());
-        if (failed) throw CtagsFailed("cannot run " + program + ": " + std::strerror(failed));
+        if (failed) throw CtagsUnavailable("cannot run " + program + ": " + std::strerror(failed));
     }
     CtagsProcess(const CtagsProcess&) = delete;
     CtagsProcess& operator=(const CtagsProcess&) = delete;
@@ -127,13 +127,12 @@ private:
 };
 
 // Everything ctags writes, within the limits.
-std::string readAll(int fd, const CtagsOptions& options) {
-    const auto deadline = Clock::now() + options.timeout;
+std::string readAll(int fd, const CtagsOptions& options, CtagsDeadline deadline) {
     std::string text;
     std::array<char, 65536> buffer;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) throw CtagsFailed("ctags took longer than " + std::to_string(options.timeout.count()) + " ms");
+        if (left <= 0) throw CtagsUnavailable("ctags took longer than " + std::to_string(options.timeout.count()) + " ms");
         pollfd ready{fd, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(left));
         if (polled < 0 && errno == EINTR) continue;
@@ -165,10 +164,11 @@ std::vector<bj::object> ctagsTagsIn(std::string_view text) {
     return tags;
 }
 
-std::vector<bj::object> runCtags(const std::vector<std::filesystem::path>& files, const CtagsOptions& options) {
+std::vector<bj::object> runCtags(const std::vector<std::filesystem::path>& files, const CtagsOptions& options,
+                                 CtagsDeadline deadline) {
     if (files.empty()) return {};
     CtagsProcess ctags(files, options.program);
-    const std::string text = readAll(ctags.output(), options);
+    const std::string text = readAll(ctags.output(), options, deadline);
     ctags.finish();
     return ctagsTagsIn(text);
 }

@@ -1,5 +1,6 @@
 #include "canvas_dev/import_scan.hpp"
 
+#include "canvas_dev/source_comments.hpp"
 #include "quorvel_core/text/join.hpp"
 #include "quorvel_core/text/path_segments.hpp"
 #include "quorvel_core/text/split.hpp"
@@ -142,6 +143,26 @@ void scanScript(std::string_view text, ImportList& imports) {
     }
 }
 
+bool isDottedNameChar(char c) { return isIdentifierChar(c) || c == '.'; }
+
+// import a.b.C; import a.b.*; import static a.b.C.member;
+void scanJava(std::string_view text, ImportList& imports) {
+    for (auto line : linesOf(text)) {
+        line = text::trimmed(line);
+        if (!consumeWord(line, "import")) continue;
+        consumeWord(line, "static");
+        const auto nameEnd = std::find_if_not(line.begin(), line.end(), isDottedNameChar);
+        std::string name(line.substr(0, static_cast<std::size_t>(nameEnd - line.begin())));
+        line.remove_prefix(name.size());
+        line = text::trimmed(line);
+        if (line.starts_with(".*") || (name.ends_with('.') && line.starts_with('*'))) {
+            if (!name.ends_with('.')) name += '.';
+            name += '*';
+        }
+        if (name.find('.') != std::string::npos) imports.add(std::move(name));
+    }
+}
+
 Segments folderOf(std::string_view path) {
     Segments folder = text::pathSegments(path);
     if (!folder.empty()) folder.pop_back();
@@ -149,46 +170,61 @@ Segments folderOf(std::string_view path) {
 }
 
 // folder + relative, with "." and ".." applied; none when ".." would climb
-// above the root, since the result names a file on disk.
+// above the root, since the result names a file of the tree.
 std::optional<std::string> within(Segments folder, std::string_view relative) {
     const std::optional<Segments> path = text::appliedPath(std::move(folder), relative, text::AboveTop::Refuse);
     if (!path) return std::nullopt;
     return text::joined(*path, "/");
 }
 
-// A candidate made from an import's text must name a place inside the tree:
-// an absolute path, or a ".." part, would let an import reach outside it.
-bool staysInTree(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    const std::vector<std::string_view> parts = text::split(path, '/');
-    return std::find(parts.begin(), parts.end(), "..") == parts.end();
-}
+using Targets = std::vector<std::string>;
 
-std::optional<std::string> firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const TreeFileTest& isTreeFile) {
+Targets firstTreeFile(const std::vector<std::optional<std::string>>& candidates, const SourceTree& tree) {
     for (const auto& candidate : candidates) {
-        if (candidate && staysInTree(*candidate) && isTreeFile(*candidate)) return candidate;
+        if (candidate && tree.contains(*candidate)) return {*candidate};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> resolveInclude(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
-    std::vector<std::optional<std::string>> candidates;
-    for (Segments folder = folderOf(fromPath);; folder.pop_back()) {
-        candidates.push_back(within(folder, spec));
-        if (folder.empty()) break;
-    }
-    return firstTreeFile(candidates, isTreeFile);
+std::size_t sharedLeadingSegments(const Segments& a, const Segments& b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
 
-std::optional<std::string> resolvePython(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
+// Like a compiler given the tree's include folders: the including file's
+// folder first, then every folder F of the tree for which F/spec is a file
+// of it. Where several are, the one nearest the including file wins: the
+// most leading folders in common with it, then the fewest segments, then
+// path order.
+Targets resolveInclude(std::string_view spec, std::string_view fromPath, const SourceTree& tree) {
+    if (spec.starts_with('/')) return {};  // a place outside the tree
+    const Segments from = folderOf(fromPath);
+    if (Targets next = firstTreeFile({within(from, spec)}, tree); !next.empty()) return next;
+    const std::optional<std::string> tail = within({}, spec);
+    if (!tail || tail->empty()) return {};
+    const Targets found = tree.endingWith(*tail);
+    const auto nearer = [&from](const std::string& a, const std::string& b) {
+        const Segments aSegments = text::pathSegments(a);
+        const Segments bSegments = text::pathSegments(b);
+        const std::size_t aShared = sharedLeadingSegments(from, aSegments);
+        const std::size_t bShared = sharedLeadingSegments(from, bSegments);
+        if (aShared != bShared) return aShared > bShared;
+        if (aSegments.size() != bSegments.size()) return aSegments.size() < bSegments.size();
+        return a < b;
+    };
+    const auto best = std::min_element(found.begin(), found.end(), nearer);
+    if (best == found.end()) return {};
+    return {*best};
+}
+
+Targets resolvePython(std::string_view spec, std::string_view fromPath, const SourceTree& tree) {
     const auto dots = spec.find_first_not_of('.');
-    if (dots == std::string_view::npos) return std::nullopt;
+    if (dots == std::string_view::npos) return {};
     std::string module(spec.substr(dots));
     std::replace(module.begin(), module.end(), '.', '/');
     std::string climb;
     for (std::size_t level = 1; level < dots; ++level) climb += "../";
     const Segments folder = folderOf(fromPath);
-    return firstTreeFile({within(folder, climb + module + ".py"), within(folder, climb + module + "/__init__.py")}, isTreeFile);
+    return firstTreeFile({within(folder, climb + module + ".py"), within(folder, climb + module + "/__init__.py")}, tree);
 }
 
 constexpr std::array<std::string_view, 7> kScriptExtensions = {".ts", ".tsx", ".d.ts", ".js", ".jsx", ".mjs", ".cjs"};
@@ -201,13 +237,31 @@ std::optional<std::string> typeScriptSourceFor(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> resolveScript(std::string_view spec, std::string_view fromPath, const TreeFileTest& isTreeFile) {
+Targets resolveScript(std::string_view spec, std::string_view fromPath, const SourceTree& tree) {
     const auto base = within(folderOf(fromPath), spec);
-    if (!base) return std::nullopt;
+    if (!base) return {};
     std::vector<std::optional<std::string>> candidates{base, typeScriptSourceFor(*base)};
     for (const auto extension : kScriptExtensions) candidates.push_back(*base + std::string(extension));
     for (const auto extension : kScriptExtensions) candidates.push_back(*base + "/index" + std::string(extension));
-    return firstTreeFile(candidates, isTreeFile);
+    return firstTreeFile(candidates, tree);
+}
+
+// "a.b.C" is the class C of the package a.b, or, when there is none, the
+// class b of the package a (C nested in it), and so on up; "a.b.*" is every
+// file of the package a.b, or the file of the class b of a.
+Targets resolveJava(std::string_view spec, const SourceTree& tree) {
+    const bool everyClass = spec.ends_with(".*");
+    if (everyClass) spec.remove_suffix(2);
+    if (everyClass) {
+        Targets files = tree.javaFiles(spec);
+        if (files.size() > kMaxImportsPerFile) files.resize(kMaxImportsPerFile);
+        if (!files.empty()) return files;
+    }
+    for (auto dot = spec.rfind('.'); dot != std::string_view::npos; spec = spec.substr(0, dot), dot = spec.rfind('.')) {
+        Targets files = tree.javaFiles(spec.substr(0, dot), spec.substr(dot + 1));
+        if (!files.empty()) return {files.front()};
+    }
+    return {};
 }
 
 }  // namespace
@@ -215,6 +269,10 @@ std::optional<std::string> resolveScript(std::string_view spec, std::string_view
 std::vector<std::string> scanImports(std::string_view text, SourceLanguage language) {
     text = text.substr(0, std::min(text.size(), kImportScanBytes));
     ImportList imports;
+    // A commented-out import imports nothing; Python's "#" lines never
+    // begin with "from", so only the C family needs this.
+    const std::string code = language == SourceLanguage::Python ? std::string() : withoutComments(text);
+    if (language != SourceLanguage::Python) text = code;
     switch (language) {
         case SourceLanguage::C:
         case SourceLanguage::Cpp:
@@ -228,26 +286,38 @@ std::vector<std::string> scanImports(std::string_view text, SourceLanguage langu
             scanScript(text, imports);
             break;
         case SourceLanguage::Java:
+            scanJava(text, imports);
             break;
     }
     return imports.take();
 }
 
-std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, SourceLanguage language,
-                                         const TreeFileTest& isTreeFile) {
+std::vector<std::string> resolveImport(std::string_view spec, std::string_view fromPath, SourceLanguage language,
+                                       const SourceTree& tree) {
     switch (language) {
         case SourceLanguage::C:
         case SourceLanguage::Cpp:
-            return resolveInclude(spec, fromPath, isTreeFile);
+            return resolveInclude(spec, fromPath, tree);
         case SourceLanguage::Python:
-            return resolvePython(spec, fromPath, isTreeFile);
+            return resolvePython(spec, fromPath, tree);
         case SourceLanguage::JavaScript:
         case SourceLanguage::TypeScript:
-            return resolveScript(spec, fromPath, isTreeFile);
+            return resolveScript(spec, fromPath, tree);
         case SourceLanguage::Java:
-            break;
+            return resolveJava(spec, tree);
     }
-    return std::nullopt;
+    return {};
+}
+
+std::string javaPackageOf(std::string_view text) {
+    const std::string code = withoutComments(text.substr(0, std::min(text.size(), kImportScanBytes)));
+    for (auto line : linesOf(code)) {
+        line = text::trimmed(line);
+        if (!consumeWord(line, "package")) continue;
+        const auto nameEnd = std::find_if_not(line.begin(), line.end(), isDottedNameChar);
+        return std::string(line.substr(0, static_cast<std::size_t>(nameEnd - line.begin())));
+    }
+    return {};
 }
 
 std::string relativeImportPath(std::string_view fromPath, std::string_view target) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "canvas_dev/source_files.hpp"
+#include "canvas_dev/source_tree.hpp"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,21 +24,30 @@ inline constexpr std::size_t kMaxImportsPerFile = 256;
 //   "from .pkg import mod" gives both ".pkg" and ".pkg.mod");
 // - JavaScript and TypeScript: specifiers that begin with "./" or "../",
 //   after from, import, require or import();
-// - Java: none (imports name packages, not files).
+// - Java: the imported names ("a.b.C", "a.b.*"; "static" dropped).
+// Commented-out imports of the C family, Java and scripts are not read.
 std::vector<std::string> scanImports(std::string_view text, SourceLanguage language);
 
-// Tells whether a path relative to the tree's root ("a/b.py") is a file of it.
-using TreeFileTest = std::function<bool(const std::string&)>;
-
-// The file an import of `fromPath` (relative to the root) reaches, by the
-// language's rules, relative to the root; none when it is no file of the
-// tree or would leave it:
-// - includes: the including file's folder first, then each folder above it;
+// The files of the tree an import of `fromPath` (relative to the root)
+// reaches, by the language's rules, relative to the root; none when it
+// names no file of the tree. Candidates are normalised first (".", "..");
+// one that would climb above the root is dropped, and only files of `tree`
+// are ever answered:
+// - includes: the including file's folder first; else the file of the tree
+//   whose path ends with the include path, the nearest to the including
+//   file on a tie (most leading folders shared, then fewest segments, then
+//   path order); an absolute include names nothing;
 // - Python: module.py, then module/__init__.py, one folder up per extra dot;
 // - JavaScript/TypeScript: the file, then with .ts, .tsx, .d.ts, .js, .jsx,
-//   .mjs, .cjs, then index.* in it as a folder; ".js" may stand for ".ts".
-std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, SourceLanguage language,
-                                         const TreeFileTest& isTreeFile);
+//   .mjs, .cjs, then index.* in it as a folder; ".js" may stand for ".ts";
+// - Java: by the files' package declarations: "a.b.C" is the file C.java of
+//   the package a.b (else, for a nested class, B.java of a); "a.b.*" is every
+//   file of the package a.b (at most kMaxImportsPerFile).
+std::vector<std::string> resolveImport(std::string_view spec, std::string_view fromPath, SourceLanguage language,
+                                       const SourceTree& tree);
+
+// The package a Java source text declares; empty for none.
+std::string javaPackageOf(std::string_view text);
 
 // `target` written relative to the folder of `fromPath` ("../io/y.hpp"), the
 // form in which an outline names imports.

@@ -21,8 +21,11 @@ public:
     bool answers(std::string_view agent, std::string_view mount) const { return agent == kLocalAgent && mounts_.contains(mount); }
 
     // 200 with the outline; 400 {"ok": false, "error"} for a path it may not
-    // read, 500 for one that ctags could not outline.
-    ApiResponse outline(std::string_view mount, std::string_view path) const;
+    // read or a language it does not outline, 500 when ctags cannot be run
+    // or runs out of time. `lang` narrows the outline to one language (see
+    // findSourceFiles); "dart", the callers' default, and "" mean every
+    // language, since this agent reads no Dart.
+    ApiResponse outline(std::string_view mount, std::string_view path, std::string_view lang) const;
 
 private:
     Mounts mounts_;

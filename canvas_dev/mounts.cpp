@@ -1,8 +1,10 @@
 #include "canvas_dev/mounts.hpp"
 
-#include "quorvel_core/text/split.hpp"
+#include "quorvel_core/text/join.hpp"
+#include "quorvel_core/text/path_segments.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -11,17 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The segments of a requested path, without empty and "." ones; throws for
-// anything that could leave the mount before symlinks are even looked at.
-std::vector<std::string> safeSegments(std::string_view path) {
-    if (path.starts_with('/')) throw MountRefused("path " + std::string(path) + " is absolute");
+// The requested path as segments below the mount's root: "", "." and a
+// leading "/" name the root, ".." takes away the segment before it. None
+// when a ".." would climb above the root.
+std::optional<std::vector<std::string>> normalizedSegments(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) throw MountRefused("path holds a NUL character");
-    std::vector<std::string> segments;
-    for (const std::string_view segment : text::split(path, '/')) {
-        if (segment == "..") throw MountRefused("path " + std::string(path) + " leads out of the mount");
-        if (!segment.empty() && segment != ".") segments.emplace_back(segment);
-    }
-    return segments;
+    return text::appliedPath({}, path, text::AboveTop::Refuse);
 }
 
 bool isInside(const fs::path& candidate, const fs::path& root) {
@@ -46,12 +43,18 @@ MountedPath Mounts::resolve(std::string_view name, std::string_view path) const 
     const auto found = roots_.find(name);
     if (found == roots_.end()) throw MountRefused("no mount " + std::string(name));
     const fs::path& root = found->second;
-    fs::path lexical = root;
-    for (const auto& segment : safeSegments(path)) lexical /= segment;
     std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(root, error)))
+        throw MountRefused("mount " + std::string(name) + " is no longer a folder");
+    const auto segments = normalizedSegments(path);
+    if (!segments) throw MountRefused("path " + std::string(path) + " leads out of the mount");
+    fs::path lexical = root;
+    for (const auto& segment : *segments) lexical /= segment;
+    const std::string shown = text::joined(*segments, "/");
     const fs::path target = fs::canonical(lexical, error);
-    if (error) throw MountRefused("no path " + std::string(path) + " in mount " + std::string(name));
-    if (!isInside(target, root)) throw MountRefused("path " + std::string(path) + " leads out of the mount");
+    if (error) throw MountRefused("no path " + shown + " in mount " + std::string(name));
+    // A symlink inside the mount may point anywhere.
+    if (!isInside(target, root)) throw MountRefused("path " + shown + " leads out of the mount");
     return MountedPath{root, target};
 }
 

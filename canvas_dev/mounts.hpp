@@ -22,8 +22,10 @@ struct MountedPath {
 };
 
 // Source trees that the agent "local" reads, by name ("--mount NAME=DIR").
-// Only the resolved directories are ever read: a requested path must stay
-// inside its mount lexically (no "..", not absolute) and after symlinks.
+// Only the resolved directories are ever read: a requested path is
+// normalised first (a leading "/" is the mount's root, ".." takes away the
+// segment before it) and must then stay inside its mount, lexically and
+// after symlinks.
 class Mounts {
 public:
     // "NAME=DIR": the name is everything before the first "=". Throws
@@ -35,8 +37,9 @@ public:
 
     // The directory or file `path` names within mount `name`: "" is the whole
     // mount, "/" separates segments, a trailing "/" is ignored. Throws
-    // MountRefused for an unknown mount, an absolute path, a ".." segment, a
-    // path that does not exist or one that leads out of the mount.
+    // MountRefused for an unknown mount, a mount whose folder is gone or is
+    // no folder any more, a path that climbs above the mount, one that does
+    // not exist (named as normalised) or one that a symlink leads out of it.
     MountedPath resolve(std::string_view name, std::string_view path) const;
 
 private:

@@ -54,7 +54,40 @@ std::vector<SourceFile> allSourceFiles(const fs::path& root, const fs::path& tar
     return found;
 }
 
+constexpr SourceLanguage kLanguages[] = {SourceLanguage::C,          SourceLanguage::Cpp,        SourceLanguage::Python,
+                                         SourceLanguage::JavaScript, SourceLanguage::TypeScript, SourceLanguage::Java};
+
+// Which languages one outline of a language takes.
+int familyOf(SourceLanguage language) {
+    switch (language) {
+        case SourceLanguage::C:
+        case SourceLanguage::Cpp:
+            return 0;
+        case SourceLanguage::JavaScript:
+        case SourceLanguage::TypeScript:
+            return 1;
+        case SourceLanguage::Python:
+            return 2;
+        case SourceLanguage::Java:
+            return 3;
+    }
+    return -1;
+}
+
 }  // namespace
+
+std::optional<SourceLanguage> languageNamed(std::string_view name) {
+    for (const SourceLanguage language : kLanguages) {
+        if (languageName(language) == name) return language;
+    }
+    return std::nullopt;
+}
+
+std::string languageNames() {
+    std::string names;
+    for (const SourceLanguage language : kLanguages) names += (names.empty() ? "" : ", ") + languageName(language);
+    return names;
+}
 
 std::string languageName(SourceLanguage language) {
     switch (language) {
@@ -74,8 +107,11 @@ std::string languageName(SourceLanguage language) {
     return "";
 }
 
-SourceFiles findSourceFiles(const fs::path& root, const fs::path& target, std::size_t limit) {
+SourceFiles findSourceFiles(const fs::path& root, const fs::path& target, std::size_t limit, std::optional<SourceLanguage> only) {
     SourceFiles result{allSourceFiles(root, target), 0, 0};
+    if (only) {
+        std::erase_if(result.files, [&](const SourceFile& file) { return familyOf(file.language) != familyOf(*only); });
+    }
     const auto badNames = std::remove_if(result.files.begin(), result.files.end(), [](const SourceFile& file) { return !text::isValidUtf8(file.path); });
     result.badNames = static_cast<std::size_t>(result.files.end() - badNames);
     result.files.erase(badNames, result.files.end());

@@ -1,7 +1,7 @@
 // Any JSON object as a code outline, turned into a code graph bundle and
 // wrapped into one group: the graph is made or fails with an outline error;
-// a made graph has one group per file entry, edges only between its own
-// cards, and loads as a scene; the wrapped bundle keeps every record at its
+// a made graph has one group per file entry, a key of its own for every
+// record, edges only between its own cards, and loads as a scene; the wrapped bundle keeps every record at its
 // world position in the new namespace.
 #include "fuzz_check.hpp"
 
@@ -40,7 +40,13 @@ void checkGraph(const bj::object& outline, const bj::object& bundle) {
     const bj::array& tree = bundle.at("tree").as_array();
     FUZZ_CHECK(tree.size() == objectEntries(outline));
     std::set<std::string> cardKeys;
-    for (const bundle::FlatEntry& entry : bundle::flattenTree(tree)) cardKeys.insert(bundle::nodeKey(*entry.node));
+    std::size_t records = 0;
+    for (const bundle::FlatEntry& entry : bundle::flattenTree(tree)) {
+        cardKeys.insert(bundle::nodeKey(*entry.node));
+        ++records;
+    }
+    // No two records share a key, whatever the outline's names and paths.
+    FUZZ_CHECK(cardKeys.size() == records);
     for (const bj::value& edge : bundle.at("edges").as_array()) {
         FUZZ_CHECK(cardKeys.contains(json::textFormOf(edge.as_object(), "start")));
         FUZZ_CHECK(cardKeys.contains(json::textFormOf(edge.as_object(), "end")));

@@ -4,7 +4,8 @@
 // by key find what all() lists, cards find their merged types, and every
 // edge moves into a group. Then the scene is laid out, which either fails
 // with a nesting or type error or gives every card a finite size, and its
-// geometry and picture are written: the geometry reads back as JSON.
+// geometry and picture are written: the geometry reads back as JSON, the
+// picture is valid UTF-8.
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
@@ -14,6 +15,7 @@
 #include "quorvel_core/scene/model/edge.hpp"
 #include "quorvel_core/scene/model/mirror_node.hpp"
 #include "quorvel_core/scene/model/scene_load.hpp"
+#include "quorvel_core/text/utf8.hpp"
 #include "quorvel_core/types/type_doc_error.hpp"
 
 #include <algorithm>
@@ -95,7 +97,9 @@ void checkLayout(const scene::Scene& laidOut) {
     }
     bj::value geometry;
     FUZZ_CHECK(json::tryParseJson(picture::sceneGeometryJson(laidOut), geometry));
-    FUZZ_CHECK(picture::sceneSvg(laidOut).ends_with("</svg>\n"));
+    // Every text of a bundle is UTF-8, and so is every text a picture cuts from one.
+    const std::string svg = picture::sceneSvg(laidOut);
+    FUZZ_CHECK(svg.ends_with("</svg>\n") && text::isValidUtf8(svg));
 }
 
 }  // namespace

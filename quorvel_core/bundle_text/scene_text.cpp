@@ -1,5 +1,6 @@
 #include "quorvel_core/bundle_text/scene_text.hpp"
 
+#include "quorvel_core/fields/hidden_value.hpp"
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
 #include "quorvel_core/text/shortened.hpp"
@@ -91,8 +92,9 @@ void appendValues(ValueList& items, const bj::object& node, std::string_view kin
         if (!isShownValue(entry.value())) continue;
         ++listed;
         // A secret's cipher is hidden; placing its mark never ends the list.
-        if (kind == "secret" && entry.key() == "cipher") {
-            items.next() += "cipher=•••";
+        if (fields::isHiddenValue(kind, entry.key())) {
+            std::string& out = items.next();
+            out.append(entry.key()).append("=").append(fields::kHiddenValueMark);
             continue;
         }
         appendShownValue(items.next(), entry.key(), entry.value());

@@ -1,5 +1,6 @@
 #include "quorvel_core/bundle_text/secret_mask.hpp"
 
+#include "quorvel_core/fields/hidden_value.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 namespace quorvel::bundle_text {
@@ -16,7 +17,7 @@ bool isSecretCard(const bj::object& record) {
 // secret is stored.
 void hideCipher(bj::object& values) {
     if (json::textFormOr(values, "cipher", "").empty()) return;
-    values["cipher"] = "•••";
+    values["cipher"] = fields::kHiddenValueMark;
 }
 
 void maskInPlace(bj::value& value);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quorvel::code_graph {
 namespace {
@@ -35,22 +36,32 @@ void keepObjects(bj::array& list) {
                list.end());
 }
 
+// The new key of a record, unless another record of the bundle has it:
+// two records with one key would leave every reader guessing which one an
+// edge, a lookup or a delete means.
+std::string newKeyOf(const bj::object& record, std::string_view targetNamespace, std::unordered_set<std::string>& written) {
+    std::string key = std::string(targetNamespace) + "::" + json::textFormOf(record, "id");
+    if (!written.insert(key).second) throw DuplicateRecordKey("two records of the generated bundle have the key " + key);
+    return key;
+}
+
 // Moves the records into the target namespace, in place, their children the
 // same way, and notes each old key with its new one.
-void rekeyRecords(bj::array& list, std::string_view targetNamespace, KeyMap& keys) {
+void rekeyRecords(bj::array& list, std::string_view targetNamespace, KeyMap& keys, std::unordered_set<std::string>& written) {
     keepObjects(list);
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
-        keys[bundle::nodeKey(record)] = std::string(targetNamespace) + "::" + json::textFormOf(record, "id");
+        keys[bundle::nodeKey(record)] = newKeyOf(record, targetNamespace, written);
         record["namespace"] = jsonText(targetNamespace);
-        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
+        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys, written);
     }
 }
 
-void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap& keys) {
+void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap& keys, std::unordered_set<std::string>& written) {
     keepObjects(edges);
     for (bj::value& entry : edges) {
         bj::object& edge = entry.get_object();
+        newKeyOf(edge, targetNamespace, written);
         edge["namespace"] = jsonText(targetNamespace);
         for (const std::string_view end : {"start", "end"}) {
             if (!edge.contains(end)) continue;
@@ -112,10 +123,11 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
 
 bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace, std::string_view title) {
     KeyMap keys;
+    std::unordered_set<std::string> written{std::string(targetNamespace) + "::parse"};
     bj::array records = bundle::takeList(bundle, "tree");
-    rekeyRecords(records, targetNamespace, keys);
+    rekeyRecords(records, targetNamespace, keys, written);
     bj::array edges = bundle::takeList(bundle, "edges");
-    rekeyEdges(edges, targetNamespace, keys);
+    rekeyEdges(edges, targetNamespace, keys, written);
 
     bj::array tree;
     tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));

@@ -2,9 +2,16 @@
 
 #include <boost/json/object.hpp>
 
+#include <stdexcept>
 #include <string_view>
 
 namespace quorvel::code_graph {
+
+// Two records of a bundle to be wrapped would get one key.
+class DuplicateRecordKey : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Gives a generated bundle a namespace of its own and wraps its whole tree
 // into one framed, titled group "<namespace>::parse", keeping every record
@@ -18,6 +25,10 @@ namespace quorvel::code_graph {
 // title band) above it, is at least 120 wide and 80 high, and holds the
 // top-level records, moved so that their world positions stay; the group's
 // geometry and the moved positions are written as real numbers.
+//
+// No two records, node or edge, may end up with one key (the group's own
+// "<namespace>::parse" included): a bundle that would is refused with
+// DuplicateRecordKey, since writing it would corrupt the workspace.
 //
 // Returns the bundle with its other keys as they were, "tree" = [the group]
 // and "edges" = the re-keyed edges. The bundle is taken by value: a caller

@@ -5,6 +5,7 @@
 #include "quorvel_core/code_graph/code_graph_types.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
+#include "quorvel_core/code_graph/unique_ids.hpp"
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/text/ascii_identifier.hpp"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace quorvel::code_graph {
@@ -66,12 +68,12 @@ void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t wi
     record["visible"] = true;
 }
 
-bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId) {
+bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids) {
     bj::array cards;
     cards.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card = nodeRecord(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix, 13);
+        bj::object card = nodeRecord(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix), 13);
         placeAt(card, kMemberLeft, kMemberTop + kMemberPitch * static_cast<std::int64_t>(index), kMemberWidth, kMemberHeight);
         card["fieldId"] = "members";
         card["type"] = "typed";
@@ -87,7 +89,7 @@ bj::array memberCards(const std::vector<CodeMember>& members, const std::string&
 
 // A card of a file or a class, before it is measured.
 bj::object cardRecord(std::string_view id, std::string_view name, std::string_view typeId, bj::object values,
-                const std::vector<CodeMember>& members) {
+                      const std::vector<CodeMember>& members, detail::UniqueIds& ids) {
     bj::object record = nodeRecord(id, 13);
     record["name"] = jsonText(name);
     // The height grows with the members until the layout measures the card.
@@ -96,7 +98,7 @@ bj::object cardRecord(std::string_view id, std::string_view name, std::string_vi
     record["type"] = "typed";
     record["typeId"] = jsonText(typeId);
     record["values"] = std::move(values);
-    record["children"] = memberCards(members, std::string(id));
+    record["children"] = memberCards(members, std::string(id), ids);
     return record;
 }
 
@@ -106,11 +108,12 @@ std::string_view lastSegment(std::string_view path) {
 }
 
 // The name a type reference resolves by: without type arguments and
-// without the library prefix ("base.Model<T>" is "Model").
+// without the library or scope prefix ("base.Model<T>" and "geo::Model"
+// are "Model").
 std::string_view bareTypeName(std::string_view name) {
     name = name.substr(0, name.find('<'));
-    const auto dot = name.rfind('.');
-    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+    const auto separator = name.find_last_of(".:");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
 std::vector<std::string_view> commaSeparated(std::string_view text) {
@@ -119,6 +122,20 @@ std::vector<std::string_view> commaSeparated(std::string_view text) {
     return parts;
 }
 
+
+// The ids of one file's records, claimed before any card is made so that a
+// class can link to a class of a later file.
+struct FileRecordIds {
+    std::string group;
+    std::string card;
+    std::vector<std::string> classes;  // one per class, in outline order
+};
+
+// A class a base name may stand for.
+struct ClassRef {
+    std::string fileId;
+    std::string classId;
+};
 
 // Builds one bundle; lives for one codeGraphBundle call.
 class CodeGraphBuilder {
@@ -129,45 +146,50 @@ public:
         // Equal paths keep their outline order.
         std::stable_sort(files.begin(), files.end(),
                          [](const CodeFile& a, const CodeFile& b) { return text::utf16Less(a.path, b.path); });
-        indexFilesAndClasses(files);
+        const std::vector<FileRecordIds> recordIds = claimIds(files);
         bj::array groups;
         groups.reserve(files.size());
-        for (const CodeFile& file : files) groups.push_back(fileGroup(file));
+        for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i]));
         return {std::move(groups), std::move(edges_)};
     }
 
 private:
-    static std::string fileCardId(const CodeFile& file) { return "f_" + idPart(file.path); }
-
-    // A class name defined in several files points at the first of them.
-    void indexFilesAndClasses(const std::vector<CodeFile>& files) {
+    // Files and classes in path and outline order: where names clash, the
+    // first keeps the plain id.
+    std::vector<FileRecordIds> claimIds(const std::vector<CodeFile>& files) {
+        std::vector<FileRecordIds> recordIds;
+        recordIds.reserve(files.size());
         for (const CodeFile& file : files) {
-            const std::string fileId = fileCardId(file);
-            fileIds_.emplace(file.path, fileId);
-            for (const CodeClass& codeClass : file.classes) {
-                if (codeClass.name.empty()) continue;
-                classIds_.emplace(codeClass.name, fileId + "__" + idPart(codeClass.name));
+            FileRecordIds claimed{.group = ids_.claim("g_" + idPart(file.path)), .card = ids_.claim("f_" + idPart(file.path)), .classes = {}};
+            fileIds_.emplace(file.path, claimed.card);
+            for (std::size_t i = 0; i < file.classes.size(); ++i) {
+                const CodeClass& codeClass = file.classes[i];
+                // An anonymous class is numbered by the cards made before it
+                // for its file, the file card included.
+                claimed.classes.push_back(ids_.claim(codeClass.name.empty() ? claimed.card + "__anon" + std::to_string(i + 1)
+                                                                            : claimed.card + "__" + idPart(codeClass.name)));
+                if (!codeClass.name.empty()) classesByName_[codeClass.name].push_back({claimed.card, claimed.classes.back()});
             }
+            recordIds.push_back(std::move(claimed));
         }
+        return recordIds;
     }
 
-    bj::object fileGroup(const CodeFile& file) {
-        const std::string fileId = fileCardId(file);
+    bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds) {
         bj::array cards;
         cards.reserve(file.classes.size() + 1);
-        cards.push_back(cardRecord(fileId, lastSegment(file.path), "code-file", fileValues(file), file.members));
-        for (const CodeClass& codeClass : file.classes) {
-            // An anonymous class is numbered by the cards already made for
-            // its file, the file card included.
-            const std::string classId = codeClass.name.empty() ? fileId + "__anon" + std::to_string(cards.size())
-                                                               : fileId + "__" + idPart(codeClass.name);
-            cards.push_back(cardRecord(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members));
-            linkBases(classId, codeClass);
+        cards.push_back(cardRecord(recordIds.card, lastSegment(file.path), "code-file", fileValues(file), file.members, ids_));
+        const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports);
+        for (std::size_t i = 0; i < file.classes.size(); ++i) {
+            const CodeClass& codeClass = file.classes[i];
+            const std::string& classId = recordIds.classes[i];
+            cards.push_back(cardRecord(classId, codeClass.name, "code-class", classValues(codeClass, file), codeClass.members, ids_));
+            linkBases(BaseScope{classId, recordIds.card, imported}, codeClass);
         }
-        linkFiles(fileId, file.path, file.imports, "import");
-        linkFiles(fileId, file.path, file.parts, "part");
+        for (const std::string& target : imported) addEdge(recordIds.card, target, "import", true);
+        for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts)) addEdge(recordIds.card, target, "part", true);
 
-        bj::object group = nodeRecord("g_" + idPart(file.path), 12);
+        bj::object group = nodeRecord(recordIds.group, 12);
         group["name"] = jsonText(file.path);
         placeAt(group, 0, 0, kGroupWidth, 0);
         group["type"] = "group";
@@ -200,27 +222,60 @@ private:
         return values;
     }
 
-    void linkBases(const std::string& classId, const CodeClass& codeClass) {
-        linkClass(classId, codeClass.extendsName, "extends");
-        for (const std::string& name : codeClass.with) linkClass(classId, name, "with");
-        for (const std::string& name : codeClass.implements) linkClass(classId, name, "implements");
+    // Where a base name of one class is looked for.
+    struct BaseScope {
+        const std::string& classId;
+        const std::string& fileId;
+        const std::vector<std::string>& importedFiles;
+    };
+
+    void linkBases(const BaseScope& scope, const CodeClass& codeClass) {
+        linkClass(scope, codeClass.extendsName, "extends");
+        for (const std::string& name : codeClass.with) linkClass(scope, name, "with");
+        for (const std::string& name : codeClass.implements) linkClass(scope, name, "implements");
         if (codeClass.on.empty()) return;
-        for (const std::string_view name : commaSeparated(codeClass.on)) linkClass(classId, name, "on");
+        for (const std::string_view name : commaSeparated(codeClass.on)) linkClass(scope, name, "on");
     }
 
     // Only classes of the outline are linked; other base types give no edge.
-    void linkClass(const std::string& classId, std::string_view typeName, std::string_view label) {
-        const auto found = classIds_.find(std::string(bareTypeName(typeName)));
-        if (found == classIds_.end() || found->second == classId) return;
-        addEdge(classId, found->second, label, false);
+    void linkClass(const BaseScope& scope, std::string_view typeName, std::string_view label) {
+        const auto found = classesByName_.find(std::string(bareTypeName(typeName)));
+        if (found == classesByName_.end()) return;
+        if (const auto target = baseClassId(scope, found->second)) addEdge(scope.classId, *target, label, false);
     }
 
-    void linkFiles(const std::string& fileId, const std::string& path, const std::vector<std::string>& specs,
-                   std::string_view label) {
+    // A name that several classes share means the one of the same file,
+    // else the one of an imported file, else nothing: linking a guess would
+    // show a relation the code does not have. The class itself is never its
+    // own base.
+    static std::optional<std::string> baseClassId(const BaseScope& scope, const std::vector<ClassRef>& named) {
+        std::vector<const ClassRef*> others;
+        for (const ClassRef& ref : named) {
+            if (ref.classId != scope.classId) others.push_back(&ref);
+        }
+        for (const ClassRef* ref : others) {
+            if (ref->fileId == scope.fileId) return ref->classId;
+        }
+        std::vector<const ClassRef*> imported;
+        for (const ClassRef* ref : others) {
+            if (std::find(scope.importedFiles.begin(), scope.importedFiles.end(), ref->fileId) != scope.importedFiles.end())
+                imported.push_back(ref);
+        }
+        if (imported.size() == 1) return imported.front()->classId;
+        if (imported.empty() && others.size() == 1) return others.front()->classId;
+        return std::nullopt;
+    }
+
+    // The file cards that a file's import or part directives name, in
+    // order, the file itself left out.
+    std::vector<std::string> importedFileIds(const std::string& fileId, const std::string& path,
+                                             const std::vector<std::string>& specs) const {
+        std::vector<std::string> targets;
         for (const std::string& spec : specs) {
             const auto target = detail::resolveImport(spec, path, fileIds_);
-            if (target && *target != fileId) addEdge(fileId, *target, label, true);
+            if (target && *target != fileId) targets.push_back(*target);
         }
+        return targets;
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
@@ -239,8 +294,9 @@ private:
     }
 
     std::string source_;
+    detail::UniqueIds ids_;
     detail::FileIds fileIds_;
-    std::unordered_map<std::string, std::string> classIds_;
+    std::unordered_map<std::string, std::vector<ClassRef>> classesByName_;
     bj::array edges_;
     std::size_t edgeCount_ = 0;
 };

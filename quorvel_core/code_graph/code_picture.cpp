@@ -5,6 +5,8 @@
 
 #include <boost/json/array.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,13 +40,65 @@ bj::array mergedTypes(bj::array own, bj::array generated) {
     return own;
 }
 
+// Room left between a new picture and what the workspace already shows, in
+// world units: the gap between two file groups of a picture.
+constexpr double kPictureGap = 80;
+
+const bj::object* topLevelRecord(const bj::array& tree, std::string_view key) {
+    for (const bj::value& entry : tree) {
+        const bj::object* record = entry.if_object();
+        if (record && bundle::nodeKey(*record) == key) return record;
+    }
+    return nullptr;
+}
+
+struct Position {
+    double x = 0;
+    double y = 0;
+};
+
+// Right of everything at the top level, level with its top; none for an
+// empty tree.
+std::optional<Position> besideContent(const bj::array& tree) {
+    std::optional<Position> place;
+    double top = 0;
+    for (const bj::value& entry : tree) {
+        const bj::object* record = entry.if_object();
+        if (!record) continue;
+        const double right = bundle::coordinateOf(*record, "x") + bundle::coordinateOf(*record, "width") + kPictureGap;
+        const double y = bundle::coordinateOf(*record, "y");
+        top = place ? std::min(top, y) : y;
+        place = Position{place ? std::max(place->x, right) : right, top};
+    }
+    return place;
+}
+
+// The picture's group goes where the earlier run's group stood, wherever
+// the user moved it; a first picture goes beside the workspace's content,
+// so that it covers none of it.
+void placeGroup(bj::array& pictureTree, const std::optional<Position>& place) {
+    if (!place || pictureTree.empty() || !pictureTree.front().is_object()) return;
+    bj::object& group = pictureTree.front().get_object();
+    group["x"] = place->x;
+    group["y"] = place->y;
+}
+
 }  // namespace
 
 void placeCodePicture(bj::object& workspace, bj::object picture, std::string_view pictureNamespace) {
     const std::string prefix = std::string(pictureNamespace) + "::";
     const auto inPicture = [&](const std::string& key) { return key.starts_with(prefix); };
-    workspace["tree"] = replaced(bundle::takeList(workspace, "tree"), bundle::takeList(picture, "tree"),
-                                 [&](const bj::object& record) { return inPicture(bundle::nodeKey(record)); });
+    bj::array tree = bundle::takeList(workspace, "tree");
+    bj::array pictureTree = bundle::takeList(picture, "tree");
+    std::optional<Position> place;
+    if (const bj::object* earlier = topLevelRecord(tree, prefix + "parse")) {
+        place = Position{bundle::coordinateOf(*earlier, "x"), bundle::coordinateOf(*earlier, "y")};
+    }
+    tree = replaced(std::move(tree), {}, [&](const bj::object& record) { return inPicture(bundle::nodeKey(record)); });
+    if (!place) place = besideContent(tree);
+    placeGroup(pictureTree, place);
+    for (bj::value& entry : pictureTree) tree.push_back(std::move(entry));
+    workspace["tree"] = std::move(tree);
     const auto edgeInPicture = [&](const bj::object& edge) {
         return inPicture(bundle::nodeKey(edge)) || inPicture(json::textFormOf(edge, "start")) ||
                inPicture(json::textFormOf(edge, "end"));

@@ -14,6 +14,11 @@ namespace quorvel::code_graph {
 // - edges whose own key, start or end is in that namespace are removed;
 // - the picture's group follows the remaining top-level records and its
 //   edges follow the remaining edges;
+// - the group takes the position of the earlier run's top-level group when
+//   there is one (a repeat stays where the user moved it); otherwise it
+//   stands 80 to the right of the remaining top-level records, level with
+//   the highest of them, so that it covers nothing; in an empty workspace it
+//   keeps the position it came with;
 // - the picture's types join the workspace's types, but a type the
 //   workspace already has is never replaced.
 // An absent "tree", "edges" or "types", or one that is not a list, counts

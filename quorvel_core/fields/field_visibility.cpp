@@ -93,6 +93,12 @@ bool actionHidden(const bj::object& values, const std::string& f, const types::P
     return false;
 }
 
+// A source file's library, part-of and parts rows are Dart's; other
+// languages have none, and empty rows would read as missing data.
+bool codeFileHidden(const bj::object& values, const std::string& f) {
+    return oneOf(f, {"library", "partOf", "parts"}) && json::valueTextOr(values, "lang", "dart") != "dart";
+}
+
 // The operand and match fields that an operator or comparison leaves unused.
 Decision computeDecision(const types::NodeType& type, const bj::object& values, const std::string& f) {
     const std::optional<std::string> compute = type.compute();
@@ -114,6 +120,7 @@ bool isFieldHidden(const types::NodeType& type, const bj::object& values, const 
     if (t == "sql-query") return sqlQueryHidden(values, f);
     if (t == "exec-start") return execStartHidden(values, f);
     if (t == "action") return actionHidden(values, f, plugins);
+    if (t == "code-file") return codeFileHidden(values, f);
     return false;
 }
 

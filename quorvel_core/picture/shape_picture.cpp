@@ -1,6 +1,7 @@
 #include "quorvel_core/picture/shape_picture.hpp"
 
 #include "quorvel_core/picture/picture_text.hpp"
+#include "quorvel_core/picture/readable_colour.hpp"
 #include "quorvel_core/scene/layout/group_title.hpp"
 
 #include <cmath>
@@ -22,6 +23,12 @@ std::string styleColour(const scene::ShapeNode& shape, const char* key, std::str
     const bj::value* value = shape.style->if_contains(key);
     if (value == nullptr || !value->is_string()) return std::string(fallback);
     return std::string(colourOr(value->get_string(), fallback));
+}
+
+// The style's own text colour when it names one, else dark or light,
+// whichever reads on the fill.
+std::string shapeTextColour(const scene::ShapeNode& shape, std::string_view fill) {
+    return std::string(readableTextColour(fill, styleColour(shape, "color", "")));
 }
 
 Point at(const Rect& box, double u, double v) { return {box.left + box.width * u, box.top + box.height * v}; }
@@ -130,7 +137,7 @@ void drawShape(SvgDocument& svg, const scene::ShapeNode& shape) {
     const std::optional<std::string> text = shapeText(shape);
     if (!text) return;
     svg.label({box.left + box.width / 2, box.top + box.height / 2 + 4}, fitted(*text, box.width - 2 * kTextInset),
-              "font-size=\"12\" fill=\"" + styleColour(shape, "color", "#1f2933") + "\" text-anchor=\"middle\"");
+              "font-size=\"12\" fill=\"" + shapeTextColour(shape, fill) + "\" text-anchor=\"middle\"");
 }
 
 void drawGroup(SvgDocument& svg, const scene::GroupNode& group) {

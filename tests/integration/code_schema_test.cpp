@@ -10,6 +10,7 @@
 #include "quorvel_core/json/text_form.hpp"
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -311,7 +312,7 @@ TEST_F(CodeSchema, FailuresWriteNothing) {
         {{{"ws", "w"}, {"agent", " "}, {"mount", "app"}}, std::nullopt, "нужны agent и mount"},
         {{{"ws", "w"}, {"agent", "bot"}}, std::nullopt, "нужны agent и mount"},
         {{{"ws", "w"}, {"agent", "bot"}, {"mount", nullptr}}, std::nullopt, "нужны agent и mount"},
-        {{{"ws", "w"}, {"agent", "nobody"}, {"mount", "app"}}, std::nullopt, "схема кода: no outline for agent nobody"},
+        {{{"ws", "w"}, {"agent", "nobody"}, {"mount", "app"}}, std::nullopt, "схема кода: no mount app of agent nobody"},
         {{{"ws", "w"}, {"agent", "bot"}, {"mount", "failing"}}, std::nullopt, "схема кода: mount not readable"},
         {{{"ws", "w"}, {"agent", "bot"}, {"mount", "silent"}}, std::nullopt, "схема кода: {ok: false}"},
         {{{"ws", "w"}, {"agent", "bot"}, {"mount", "list"}}, std::nullopt, "схема кода: 200 [1]"},
@@ -370,11 +371,13 @@ TEST_F(CodeSchema, HostileOutlinesDrawOrFailCleanly) {
     EXPECT_EQ(bundle.at("edges").as_array().size(), 1u);
 
     // Paths that differ only in characters outside the letters and digits
-    // share their ids; the two records keep the same key.
-    std::size_t shared = 0;
-    for (const auto& entry : qb::flattenTree(bundle.at("tree").as_array()))
-        shared += qb::nodeKey(*entry.node) == "code-bot_hostile_::g_dup_x" ? 1 : 0;
-    EXPECT_EQ(shared, 2u);
+    // would share their ids; the later one is numbered, so each key names
+    // one record.
+    std::map<std::string, std::size_t> keys;
+    for (const auto& entry : qb::flattenTree(bundle.at("tree").as_array())) ++keys[qb::nodeKey(*entry.node)];
+    EXPECT_EQ(keys["code-bot_hostile_::g_dup_x"], 1u);
+    EXPECT_EQ(keys["code-bot_hostile_::g_dup_x-2"], 1u);
+    for (const auto& [key, count] : keys) EXPECT_EQ(count, 1u) << key;
 
     // A list where the outline needs one fails; so does a list of the wrong kind.
     for (const char* bad : {R"({"ok": true, "files": "lib"})", R"({"ok": true, "files": [{"path": "a", "imports": {"x": 1}}]})",

@@ -3,6 +3,7 @@
 #include "quorvel_core/fields/field_labels.hpp"
 #include "quorvel_core/fields/field_visibility.hpp"
 #include "quorvel_core/fields/format_value.hpp"
+#include "quorvel_core/fields/hidden_value.hpp"
 #include "quorvel_core/fields/output_kind.hpp"
 #include "quorvel_core/text/join.hpp"
 #include "quorvel_core/text/trim.hpp"
@@ -29,6 +30,10 @@ const bj::value* valueOf(const TypedNode& card, const types::FieldDef& field) {
     return card.values->if_contains(field.id());
 }
 
+bool masks(HiddenValues hidden, const types::NodeType& type, const types::FieldDef& field) {
+    return hidden == HiddenValues::masked && fields::isHiddenField(type.id(), field);
+}
+
 }  // namespace
 
 bool showsNoValueText(const std::string& kind) { return kind == "subnodes" || kind == "label" || kind == "icon"; }
@@ -52,12 +57,14 @@ bool isTruthy(const bj::value* value) {
     return false;
 }
 
-std::string displayValue(const TypedNode& card, const types::NodeType& type, const types::FieldDef& field) {
+std::string displayValue(const TypedNode& card, const types::NodeType& type, const types::FieldDef& field,
+                         HiddenValues hidden) {
     const bj::value* value = valueOf(card, field);
     if (fields::fieldValueKind(&type, *card.values, field) == "bool") {
         return std::string(isTruthy(value) ? kChecked : kUnchecked);
     }
     if (isBlankValue(value)) return std::string(kNoValue);
+    if (masks(hidden, type, field)) return std::string(fields::kHiddenValueMark);
     return fields::formatFieldValue(*value);
 }
 
@@ -77,7 +84,7 @@ std::optional<std::string> cardIcon(const TypedNode& card, const types::NodeType
     return std::nullopt;
 }
 
-std::string collapsedLabel(const TypedNode& card, const types::NodeType& type) {
+std::string collapsedLabel(const TypedNode& card, const types::NodeType& type, HiddenValues hidden) {
     std::vector<std::string> parts;
     if (std::optional<std::string> icon = cardIcon(card, type); icon && !icon->starts_with(kAssetIconPrefix)) {
         parts.push_back(std::move(*icon));
@@ -89,7 +96,8 @@ std::string collapsedLabel(const TypedNode& card, const types::NodeType& type) {
         if (kind == "bool") {
             if (isTruthy(value)) parts.push_back(fields::fieldLabel(field));
         } else if (!isBlankValue(value)) {
-            parts.push_back(fields::formatFieldValue(*value, kCollapsedValueLength));
+            parts.push_back(masks(hidden, type, field) ? std::string(fields::kHiddenValueMark)
+                                                       : fields::formatFieldValue(*value, kCollapsedValueLength));
         }
     }
     std::string label = text::joined(parts, kCollapsedSeparator);

@@ -26,10 +26,17 @@ bool isBlankValue(const boost::json::value* value);
 // object.
 bool isTruthy(const boost::json::value* value);
 
+// Whether a text shows the values of hidden fields (fields::isHiddenField).
+// The layout sizes cards by the stored values, as the canvas does; a picture
+// shows the mark instead.
+enum class HiddenValues { asStored, masked };
+
 // The text of a field's row: "✓" or "✗" for a bool value kind, "—" for a
-// value that is absent, null or "", else the value written by
-// formatFieldValue at the card row's length.
-std::string displayValue(const TypedNode& card, const types::NodeType& type, const types::FieldDef& field);
+// value that is absent, null or "", the hidden-value mark for a hidden field
+// when masked, else the value written by formatFieldValue at the card row's
+// length.
+std::string displayValue(const TypedNode& card, const types::NodeType& type, const types::FieldDef& field,
+                         HiddenValues hidden = HiddenValues::asStored);
 
 // The card's name when it is not empty, else the type's name, else "".
 std::string cardTitle(const TypedNode& card, const types::NodeType& type);
@@ -41,6 +48,7 @@ std::optional<std::string> cardIcon(const TypedNode& card, const types::NodeType
 // The one line a collapsed card shows: the icon (unless it names an asset),
 // then the shown values (labels for bool fields that are set), joined by
 // two spaces; the card's name, else the type's name, else "" when that is empty.
-std::string collapsedLabel(const TypedNode& card, const types::NodeType& type);
+std::string collapsedLabel(const TypedNode& card, const types::NodeType& type,
+                           HiddenValues hidden = HiddenValues::asStored);
 
 }  // namespace quorvel::scene::layout

@@ -67,15 +67,6 @@ Edge::~Edge() {
     detail::releaseNodes(ends);
 }
 
-const std::vector<Point>& Edge::cachedRoute(const std::string& key,
-                                            const std::function<std::vector<Point>()>& compute) const {
-    if (routeCacheKey_ == key) return routeCache_;
-    std::vector<Point> route = compute();
-    routeCacheKey_ = key;
-    routeCache_ = std::move(route);
-    return routeCache_;
-}
-
 void Edge::adoptState(const Node& twin) {
     Node::adoptState(twin);
     const auto& edge = static_cast<const Edge&>(twin);
@@ -86,8 +77,8 @@ void Edge::adoptState(const Node& twin) {
     obstacleKey.clear();
     routeLaneOffset = 0;
     routeLaneAxis.reset();
-    routeCacheKey_.reset();
     routeCache_.clear();
+    unshiftedRouteCache_.clear();
 }
 
 }  // namespace quorvel::scene

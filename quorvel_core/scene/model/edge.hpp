@@ -4,6 +4,7 @@
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/route_cache.hpp"
 
 #include <functional>
 #include <memory>
@@ -66,7 +67,10 @@ std::string_view edgeKindText(const EdgeFields& fields);
 //
 // The route cache: routing passes a text key built from every input that
 // shapes the route; the same key returns the stored route, another key
-// recomputes. The edge never invalidates the cache itself; adopt() clears it.
+// recomputes. A second slot holds an orthogonal route before its lane offset,
+// so that the lane pass (which asks for the route on lane 0) and the drawing
+// (which asks for it on its lane) share one routing. The edge never
+// invalidates the caches itself; adopt() clears them.
 class Edge final : public Node, public EdgeFields {
 public:
     // Throws std::invalid_argument when an end is null.
@@ -89,10 +93,18 @@ public:
     // compute() stored under it. Two calls with the same key return the same
     // list object. When compute() throws, the cache stays as it was. A const
     // operation: the cache only remembers what the edge's inputs determine.
-    const std::vector<geometry::Point>& cachedRoute(const std::string& key,
-                                          const std::function<std::vector<geometry::Point>()>& compute) const;
+    const std::vector<geometry::Point>& cachedRoute(const std::string& key, const RouteCache::Compute& compute) const {
+        return routeCache_.get(key, compute);
+    }
 
-    const std::optional<std::string>& routeCacheKey() const { return routeCacheKey_; }
+    const std::optional<std::string>& routeCacheKey() const { return routeCache_.key(); }
+
+    // The second slot, the same way: an orthogonal route before its lane
+    // offset moves it.
+    const std::vector<geometry::Point>& cachedUnshiftedRoute(const std::string& key,
+                                                             const RouteCache::Compute& compute) const {
+        return unshiftedRouteCache_.get(key, compute);
+    }
 
     // The area the edge may paint, in world units: the box around its route
     // (routing::computeEdgePoints, which may fill the route cache) grown by
@@ -103,8 +115,8 @@ protected:
     void adoptState(const Node& twin) override;
 
 private:
-    mutable std::optional<std::string> routeCacheKey_;
-    mutable std::vector<geometry::Point> routeCache_;
+    mutable RouteCache routeCache_;
+    mutable RouteCache unshiftedRouteCache_;
 };
 
 }  // namespace quorvel::scene

@@ -59,19 +59,23 @@ const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
 
 // The own cards shape the route too (the lanes around them, the test that a
 // route keeps out of them), so the key holds their rectangles: a card that
-// grows while its anchor stays in place must route anew.
+// grows while its anchor stays in place must route anew. The route before
+// its lane offset has a key of its own without the lane, so moving it onto
+// another lane does not route it again.
 const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect startRect = edge.start->bounds();
     const Rect endRect = edge.end->bounds();
-    const std::string key =
+    const std::string unshiftedKey =
         text::joined({"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), coordSig(edge.routeLaneOffset),
-                      std::string(laneAxisSig(edge.routeLaneAxis)), edge.obstacleKey, rectRouteKey(startRect),
-                      rectRouteKey(endRect)},
+                      pointSig(ends.endDir), edge.obstacleKey, rectRouteKey(startRect), rectRouteKey(endRect)},
                      "|");
+    const std::string key = text::joined(
+        {unshiftedKey, coordSig(edge.routeLaneOffset), std::string(laneAxisSig(edge.routeLaneAxis))}, "|");
     return edge.cachedRoute(key, [&] {
-        const Route route = orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles,
-                                            endRect, startRect);
+        const Route& route = edge.cachedUnshiftedRoute(unshiftedKey, [&] {
+            return orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles, endRect,
+                                   startRect);
+        });
         Route moved = applyRouteLaneOffset(route, edge.routeLaneOffset, edge.routeLaneAxis);
         // Cleaning merges points closer than the tolerance; where the ends
         // meet, or at magnitudes where a stub adds nothing, one point is left.

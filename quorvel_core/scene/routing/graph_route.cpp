@@ -3,6 +3,7 @@
 #include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/graph_grid.hpp"
+#include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
@@ -29,14 +30,15 @@ bool routeCrosses(std::span<const Point> route, const Rect& obstacle) {
 }
 
 // The route searched between its stubs, which stay as they are.
-std::optional<Route> innerCandidate(const Route& route, std::span<const Rect> obstacles) {
+std::optional<Route> innerCandidate(const Route& route, std::span<const Rect> obstacles, std::span<const Rect> walls,
+                                    std::span<const Rect> blocking) {
     const std::size_t n = route.size();
     if (n < 4) return std::nullopt;
-    if (segmentRouteHit(route[0], route[1], obstacles) || segmentRouteHit(route[n - 2], route[n - 1], obstacles)) {
+    if (segmentRouteHit(route[0], route[1], blocking) || segmentRouteHit(route[n - 2], route[n - 1], blocking)) {
         return std::nullopt;
     }
     const std::span<const Point> inner(route.begin() + 1, route.end() - 1);
-    const std::optional<Route> found = graphRouteBetween(inner.front(), inner.back(), inner, obstacles);
+    const std::optional<Route> found = graphRouteBetween(inner.front(), inner.back(), inner, obstacles, walls);
     if (!found) return std::nullopt;
     Route joined{route.front()};
     joined.insert(joined.end(), found->begin(), found->end());
@@ -71,9 +73,10 @@ std::vector<Rect> relevantObstaclesForRoute(std::span<const Point> route, std::s
 }
 
 std::optional<Route> graphRouteBetween(Point p, Point q, std::span<const Point> route,
-                                       std::span<const Rect> obstacles) {
+                                       std::span<const Rect> obstacles, std::span<const Rect> walls) {
     if (distance(p, q) <= kCoordTolerance) return Route{p, q};
-    const std::vector<Rect> relevant = relevantObstaclesForRoute(route, obstacles);
+    std::vector<Rect> relevant = relevantObstaclesForRoute(route, obstacles);
+    relevant.insert(relevant.end(), walls.begin(), walls.end());
     std::optional<Route> found = orthogonalGraphRoute(p, q, route, relevant);
     if (!found) return std::nullopt;
     // Ends that snap to one grid point give a one-point path, which would
@@ -86,14 +89,15 @@ std::optional<Route> graphRouteBetween(Point p, Point q, std::span<const Point> 
 }
 
 std::optional<Route> graphRoute(std::span<const Point> route, std::span<const Rect> obstacles,
-                                std::span<const Rect> ownRects) {
+                                std::span<const Rect> ownRects, std::span<const Rect> walls) {
     const Route simple = simplifyOrthogonal(route);
     if (simple.size() < 2) return std::nullopt;
-    const std::optional<Route> inner = innerCandidate(simple, obstacles);
-    const std::optional<Route> whole = graphRouteBetween(simple.front(), simple.back(), simple, obstacles);
+    const std::vector<Rect> blocking = joinedRects(obstacles, walls);
+    const std::optional<Route> inner = innerCandidate(simple, obstacles, walls, blocking);
+    const std::optional<Route> whole = graphRouteBetween(simple.front(), simple.back(), simple, obstacles, walls);
     if (!inner) return whole;
     if (!whole) return inner;
-    const bool wholeBetter = routePenalty(*whole, obstacles, ownRects) < routePenalty(*inner, obstacles, ownRects);
+    const bool wholeBetter = routePenalty(*whole, blocking, ownRects) < routePenalty(*inner, blocking, ownRects);
     return wholeBetter ? whole : inner;
 }
 

@@ -20,18 +20,22 @@ namespace quorvel::scene::routing::detail {
 // route's length), nearest to its centre first, cut to 48.
 std::vector<geometry::Rect> relevantObstaclesForRoute(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles);
 
-// A grid route from p to q around `obstacles`, beginning exactly at p and
-// ending exactly at q; `route` adds grid coordinates and marks the region that
-// matters. Ends within kCoordTolerance give the two ends without a search.
-// None when no join exists.
-std::optional<Route> graphRouteBetween(geometry::Point p, geometry::Point q, std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles);
+// A grid route from p to q around `obstacles` and `walls`, beginning exactly
+// at p and ending exactly at q; `route` adds grid coordinates and marks the
+// region that matters. Walls block like obstacles but are never left out by
+// the cap on obstacles. Ends within kCoordTolerance give the two ends without
+// a search. None when no join exists.
+std::optional<Route> graphRouteBetween(geometry::Point p, geometry::Point q, std::span<const geometry::Point> route,
+                                       std::span<const geometry::Rect> obstacles,
+                                       std::span<const geometry::Rect> walls = {});
 
 // The best grid route to replace `route` (at least two points): the route
 // searched between its second and next-to-last points when its first and last
 // segments cross nothing (so the stubs at the cards stay), and searched as a
-// whole; of the two the lower routePenalty against `obstacles` and
-// `ownRects`, the first on a tie. None when neither search succeeds.
+// whole; of the two the lower routePenalty against `obstacles` and `walls`
+// and along `ownRects`, the first on a tie. None when neither search
+// succeeds.
 std::optional<Route> graphRoute(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles,
-                                std::span<const geometry::Rect> ownRects);
+                                std::span<const geometry::Rect> ownRects, std::span<const geometry::Rect> walls = {});
 
 }  // namespace quorvel::scene::routing::detail

@@ -18,15 +18,20 @@ constexpr std::size_t kNoState = std::numeric_limits<std::size_t>::max();
 
 constexpr std::size_t arrivalSlot(geometry::Axis axis) { return 1 + static_cast<std::size_t>(axis); }
 
+// The search's tables and queue, kept from one search to the next so that a
+// layout that routes many edges does not allocate them for each.
 struct SearchTables {
     std::vector<double> dist;
     std::vector<std::size_t> prev;
+    MinQueue queue;
 };
 
-SearchTables search(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to) {
-    SearchTables tables{std::vector<double>(nodes.size() * kArrivals, std::numeric_limits<double>::infinity()),
-                        std::vector<std::size_t>(nodes.size() * kArrivals, kNoState)};
-    MinQueue queue;
+const SearchTables& search(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to) {
+    thread_local SearchTables tables;
+    tables.dist.assign(nodes.size() * kArrivals, std::numeric_limits<double>::infinity());
+    tables.prev.assign(nodes.size() * kArrivals, kNoState);
+    MinQueue& queue = tables.queue;
+    queue.clear();
     tables.dist[from * kArrivals] = 0;
     queue.push(from * kArrivals, 0);
     while (const std::optional<QueueItem> item = queue.pop()) {
@@ -52,7 +57,7 @@ SearchTables search(const std::vector<GraphNode>& nodes, std::size_t from, std::
 }  // namespace
 
 std::optional<Route> shortestGraphRoute(const std::vector<GraphNode>& nodes, std::size_t from, std::size_t to) {
-    const SearchTables tables = search(nodes, from, to);
+    const SearchTables& tables = search(nodes, from, to);
     std::size_t end = to * kArrivals;
     for (std::size_t state = end + 1; state < (to + 1) * kArrivals; ++state) {
         if (tables.dist[state] < tables.dist[end]) end = state;

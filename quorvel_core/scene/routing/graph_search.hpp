@@ -3,8 +3,10 @@
 #include "quorvel_core/geometry/axis.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace quorvel::scene::routing::detail {
@@ -16,11 +18,37 @@ struct GraphEdge {
     double weight = 0;  // |dx| + |dy| of the join, world units
 };
 
-// A grid point and its joins, in the order they were added; the order breaks
-// ties between equally short routes.
+// The joins of one grid point, in the order they were added; the order breaks
+// ties between equally short routes. A grid point has at most four
+// neighbours (before and after it along its row and its column), so they are
+// held in place instead of on the heap; adding a fifth throws
+// std::length_error.
+class GraphJoins {
+public:
+    static constexpr std::size_t kCapacity = 4;
+
+    void push_back(const GraphEdge& edge) {
+        if (size_ == kCapacity) throw std::length_error("a grid point has at most four joins");
+        items_[size_++] = edge;
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const GraphEdge& operator[](std::size_t i) const { return items_[i]; }
+    const GraphEdge* begin() const { return items_.data(); }
+    const GraphEdge* end() const { return items_.data() + size_; }
+
+private:
+    std::array<GraphEdge, kCapacity> items_{};
+    std::size_t size_ = 0;
+};
+
+// A grid point and its joins.
 struct GraphNode {
     geometry::Point point;
-    std::vector<GraphEdge> edges;
+    GraphJoins edges;
 };
 
 // The cheapest route over the grid from node `from` to node `to`: the cost is

@@ -27,6 +27,9 @@ public:
 
     bool empty() const { return items_.empty(); }
 
+    // Empties the queue and keeps its storage for the next search.
+    void clear() { items_.clear(); }
+
 private:
     void siftUp(std::size_t index);
     void siftDown(std::size_t index);

@@ -43,12 +43,12 @@ Route withBypass(std::span<const Point> route, std::size_t segment, Point viaP, 
 // Reroutes the part between the stubs on its own when the stubs are clear.
 std::optional<Route> avoidBetweenStubs(std::span<const Point> route, std::span<const Rect> obstacles,
                                        std::span<const Rect> ownRects, const Stubs& stubs,
-                                       std::span<const Rect> decide) {
+                                       std::span<const Rect> decide, std::span<const Rect> walls) {
     if (route.size() <= 3) return std::nullopt;
     if (segmentRouteHit(route.front(), stubs.start, decide) || segmentRouteHit(stubs.end, route.back(), decide)) {
         return std::nullopt;
     }
-    const Route inner = avoidObstacles(route.subspan(1, route.size() - 2), obstacles, ownRects);
+    const Route inner = avoidObstacles(route.subspan(1, route.size() - 2), obstacles, ownRects, std::nullopt, walls);
     Route joined{route.front()};
     joined.insert(joined.end(), inner.begin(), inner.end());
     joined.push_back(route.back());
@@ -70,22 +70,25 @@ Route detourRounds(Route current, std::span<const Rect> obstacles, std::span<con
 }  // namespace
 
 Route avoidObstacles(std::span<const Point> route, std::span<const Rect> obstacles, std::span<const Rect> ownRects,
-                     std::optional<Stubs> stubs) {
+                     std::optional<Stubs> stubs, std::span<const Rect> walls) {
     const Route base = simplifyOrthogonal(route);
-    if (obstacles.empty()) return base;
-    const std::vector<Rect> decide = decideRectsOf(obstacles);
+    if (obstacles.empty() && walls.empty()) return base;
+    const std::vector<Rect> blocking = joinedRects(obstacles, walls);
+    const std::vector<Rect> decide = decideRectsOf(blocking);
     if (!crossesAny(base, decide)) return base;
     if (stubs) {
-        if (std::optional<Route> kept = avoidBetweenStubs(route, obstacles, ownRects, *stubs, decide)) return *kept;
+        if (std::optional<Route> kept = avoidBetweenStubs(route, obstacles, ownRects, *stubs, decide, walls)) {
+            return *kept;
+        }
     }
     Route current = base;
-    if (const std::optional<Route> graph = graphRoute(base, obstacles, ownRects)) {
+    if (const std::optional<Route> graph = graphRoute(base, obstacles, ownRects, walls)) {
         if (routePenalty(*graph, decide, ownRects) < routePenalty(base, decide, ownRects)) {
             if (!crossesAny(*graph, decide)) return *graph;
             current = *graph;
         }
     }
-    return detourRounds(std::move(current), obstacles, ownRects, decide);
+    return detourRounds(std::move(current), blocking, ownRects, decide);
 }
 
 std::optional<Route> detourRoute(std::span<const Point> route, std::size_t segment, const Rect& obstacle,

@@ -23,8 +23,12 @@ struct Stubs {
 // scores better, then by at most 10 rounds of local detours around the first
 // obstacle crossed. The result may still cross obstacles when nothing better
 // was found. With no obstacles, the route is only cleaned.
+//
+// `walls` block like obstacles (they come after them in the hit order) and
+// the graph router keeps them whatever its cap on obstacles: the own cards,
+// when the route between the stubs must keep out of them.
 Route avoidObstacles(std::span<const geometry::Point> route, std::span<const geometry::Rect> obstacles, std::span<const geometry::Rect> ownRects,
-                     std::optional<Stubs> stubs = std::nullopt);
+                     std::optional<Stubs> stubs = std::nullopt, std::span<const geometry::Rect> walls = {});
 
 // The route with segment `segment` moved around `obstacle`: a run 16 units
 // beyond the obstacle's top or bottom border (left or right for a vertical

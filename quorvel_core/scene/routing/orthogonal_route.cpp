@@ -6,6 +6,7 @@
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,16 @@ struct AxisFrame {
 
 double component(Point p, Axis axis) { return axis == Axis::x ? p.x : p.y; }
 
+// The path runs through the inside of one of the two own cards: past the
+// band along their borders in which a route may run.
+bool crossesOwnCards(std::span<const Point> path, const Rect& startRect, const Rect& endRect) {
+    const Rect own[] = {detail::grazeRect(startRect), detail::grazeRect(endRect)};
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (detail::segmentRouteHit(path[i], path[i + 1], own)) return true;
+    }
+    return false;
+}
+
 // Everything the shape rules look at.
 struct Shaping {
     RouteEnds ends;
@@ -58,12 +69,7 @@ struct Shaping {
 
     // The whole route through `middle` crosses one of the two own cards.
     bool hitsOwn(const Middle& middle) const {
-        const Rect own[] = {detail::grazeRect(startRect), detail::grazeRect(endRect)};
-        const Route path = detail::throughMiddle(ends, middle);
-        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-            if (detail::segmentRouteHit(path[i], path[i + 1], own)) return true;
-        }
-        return false;
+        return crossesOwnCards(detail::throughMiddle(ends, middle), startRect, endRect);
     }
 
     std::optional<Middle> firstClear(std::initializer_list<Middle> candidates) const {
@@ -141,6 +147,30 @@ StubLengths stubLengths(Point start, Point end, Point startDir, Point endDir, Ax
     return {std::min(base, toCornerFromStart), std::min(base, toCornerFromEnd)};
 }
 
+// The shaped route bent around the obstacles with the own cards in the way
+// too, for when plain bending took it through one of them. First the part
+// between the stubs, with the cards inflated like obstacles, so that the
+// stubs still leave and enter through the anchors; when a stub lies inside
+// an obstacle that cannot serve, so then the whole route, with the cards
+// themselves in the way (its ends lie on their borders). The first result
+// that keeps out of both cards is taken; otherwise `avoided` stays.
+Route avoidedAroundOwnCards(const Route& shaped, Route avoided, std::span<const Rect> obstacles,
+                            const Rect& startRect, const Rect& endRect) {
+    const Rect own[] = {startRect, endRect};
+    if (shaped.size() >= 4) {
+        const Rect inflated[] = {inflateRect(startRect), inflateRect(endRect)};
+        const Route inner = detail::avoidObstacles(std::span(shaped).subspan(1, shaped.size() - 2), obstacles, own,
+                                                   std::nullopt, inflated);
+        Route whole{shaped.front()};
+        whole.insert(whole.end(), inner.begin(), inner.end());
+        whole.push_back(shaped.back());
+        Route between = simplifyOrthogonal(whole);
+        if (!crossesOwnCards(between, startRect, endRect)) return between;
+    }
+    Route around = detail::avoidObstacles(shaped, obstacles, own, std::nullopt, own);
+    return crossesOwnCards(around, startRect, endRect) ? avoided : around;
+}
+
 bool allFinite(Point start, Point end, Point startDir, Point endDir, const Rect& endRect, const Rect& startRect) {
     return geometry::isFinite(start) && geometry::isFinite(end) && geometry::isFinite(startDir) &&
            geometry::isFinite(endDir) && geometry::isFiniteRect(endRect) && geometry::isFiniteRect(startRect);
@@ -169,7 +199,9 @@ Route orthogonalRoute(Point start, Point end, Point startDir, Point endDir, std:
                                                : sameAxisMiddle(shaping, AxisFrame{startAxis == Axis::x});
     const Route shaped = dedupePoints(detail::throughMiddle(ends, middle));
     const Rect own[] = {startRect, endRect};
-    return detail::avoidObstacles(shaped, usable, own, detail::Stubs{ends.startStub, ends.endStub});
+    Route avoided = detail::avoidObstacles(shaped, usable, own, detail::Stubs{ends.startStub, ends.endStub});
+    if (!crossesOwnCards(avoided, startRect, endRect)) return avoided;
+    return avoidedAroundOwnCards(shaped, std::move(avoided), usable, startRect, endRect);
 }
 
 namespace detail {

@@ -19,9 +19,14 @@ namespace quorvel::scene::routing {
 // anchors), joins the stubs with a Z, U or L shape that keeps out of the two
 // cards `startRect` and `endRect` (a band of up to 10 units along their
 // borders is allowed), and then bends around `obstacles`: the inflated
-// rectangles of the other cards near the edge, possibly none. The result
-// begins at `start`, ends at `end`, and has no duplicate or straight-through
-// points; it may still cross an obstacle when no way around was found.
+// rectangles of the other cards near the edge, possibly none. When bending
+// would take the route through the inside of `startRect` or `endRect`, it is
+// bent again with the two cards in its way too: the part between the stubs
+// with the cards inflated like obstacles, or, when that fails, the whole
+// route with the cards as they are; the first that keeps out of them is
+// taken. The result begins at `start`, ends at `end`, and has no duplicate or
+// straight-through points; it may still cross an obstacle when no way around
+// was found.
 //
 // Bad input: obstacles with a NaN or infinite value are left out; ones of zero
 // or negative size go through the same tests as the others. When `start`,

@@ -23,4 +23,12 @@ geometry::Rect grazeRect(const geometry::Rect& rect) { return shrink(rect, kGraz
 
 geometry::Rect obstacleDecideRect(const geometry::Rect& rect) { return shrink(rect, kDecideShare, kDecideInsetMax); }
 
+std::vector<geometry::Rect> joinedRects(std::span<const geometry::Rect> first, std::span<const geometry::Rect> second) {
+    std::vector<geometry::Rect> rects;
+    rects.reserve(first.size() + second.size());
+    rects.insert(rects.end(), first.begin(), first.end());
+    rects.insert(rects.end(), second.begin(), second.end());
+    return rects;
+}
+
 }  // namespace quorvel::scene::routing::detail

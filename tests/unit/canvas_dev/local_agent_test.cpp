@@ -129,7 +129,10 @@ TEST_F(LocalAgentTest, ClassesCarryTheirKindLineBasesAndMembers) {
     EXPECT_EQ(shape.at("kind"), bj::value("class"));
     EXPECT_EQ(shape.at("line"), bj::value(7));
     EXPECT_EQ(shape.at("extends"), bj::value("Base"));
-    EXPECT_EQ(shape.at("implements"), bj::value(bj::array{"Named<int,long>"}));
+    // A further base of a language with multiple inheritance is mixed in,
+    // not implemented.
+    EXPECT_EQ(shape.at("with"), bj::value(bj::array{"Named<int,long>"}));
+    EXPECT_FALSE(shape.contains("implements"));
     EXPECT_EQ(membersOf(shape), (Strings{"area method", "count field static", "id_ field"}));
     EXPECT_EQ(membersOf(header, "functions"), (Strings{"freeFunction function"}));
 
@@ -143,7 +146,8 @@ TEST_F(LocalAgentTest, ClassesCarryTheirKindLineBasesAndMembers) {
     const auto& model = classIn(models, "Model");
     EXPECT_EQ(model.at("line"), bj::value(6));
     EXPECT_EQ(model.at("extends"), bj::value("Base"));
-    EXPECT_EQ(model.at("implements"), bj::value(bj::array{"Mixin"}));
+    EXPECT_EQ(model.at("with"), bj::value(bj::array{"Mixin"}));
+    EXPECT_FALSE(model.contains("implements"));
     EXPECT_EQ(membersOf(model), (Strings{"count field", "save method", "make method static"}));
     EXPECT_EQ(membersOf(models, "functions"), (Strings{"top function"}));
     EXPECT_EQ(membersOf(models, "variables"), (Strings{"VALUE variable"}));
@@ -151,7 +155,7 @@ TEST_F(LocalAgentTest, ClassesCarryTheirKindLineBasesAndMembers) {
     const auto& java = classIn(fileIn(answer, "java/Shape.java"), "Shape");
     EXPECT_EQ(java.at("abstract"), bj::value(true));
     EXPECT_EQ(java.at("extends"), bj::value("Base"));
-    EXPECT_EQ(java.at("implements"), bj::value(bj::array{"Drawable", "Comparable"}));
+    EXPECT_EQ(java.at("implements"), bj::value(bj::array{"Drawable", "Comparable<Shape>"}));
     EXPECT_EQ(membersOf(java), (Strings{"count field static", "draw method"}));
 
     const auto& script = classIn(fileIn(answer, "web/a.ts"), "A");
@@ -194,17 +198,14 @@ TEST_F(LocalAgentTest, RefusalsAndCtagsFailuresAnswerOkFalseWithTheReason) {
     // Other mounts of "local" are outline files, as for every other agent.
     EXPECT_EQ(outline("other", "").status, 404);
 
-    writeFile(outside() / "crash.sh", "#!/bin/sh\nkill -SEGV $$\n");
     writeFile(outside() / "slow.sh", "#!/bin/sh\nexec sleep 5\n");
-    fs::permissions(outside() / "crash.sh", fs::perms::owner_all);
     fs::permissions(outside() / "slow.sh", fs::perms::owner_all);
+    // No file is to blame when ctags cannot run or the time runs out.
     const struct {
         std::string program;
         std::string error;
     } failures[] = {
         {(outside() / "no-such-ctags").string(), "cannot run " + (outside() / "no-such-ctags").string() + ": No such file or directory"},
-        {(outside() / "crash.sh").string(), "ctags ended with signal 11"},
-        {"false", "ctags failed with exit status 1"},
         {(outside() / "slow.sh").string(), "ctags took longer than 300 ms"},
     };
     for (const auto& f : failures) {
@@ -213,6 +214,62 @@ TEST_F(LocalAgentTest, RefusalsAndCtagsFailuresAnswerOkFalseWithTheReason) {
         EXPECT_EQ(reply.status, 500) << f.program;
         EXPECT_EQ(reply.json(), (bj::value{{"ok", false}, {"error", f.error}})) << f.program;
     }
+}
+
+TEST_F(LocalAgentTest, AFileCtagsFailsOnIsAProblemAndTheOthersAreOutlined) {
+    // A stand-in for ctags that crashes whenever it is given "bad.py" and
+    // otherwise runs the real one.
+    writeFile(outside() / "picky.sh",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in */bad.py) kill -SEGV $$;; esac; done\nexec ctags \"$@\"\n");
+    fs::permissions(outside() / "picky.sh", fs::perms::owner_all);
+    writeFile(project() / "py/pkg/bad.py", "class Bad:\n    pass\n");
+    start(optionsWith(LocalOutlineLimits{.filesPerCtagsRun = 3, .ctags = {.program = (outside() / "picky.sh").string()}}));
+    const bj::value answer = outline("proj", "py").json();
+    EXPECT_EQ(answer.at("problems"), bj::value(bj::array{"py/pkg/bad.py: ctags ended with signal 11"}));
+    EXPECT_EQ(answer.at("files").as_array().size(), 4u);
+    EXPECT_TRUE(fileIn(answer, "py/pkg/bad.py").at("classes").as_array().empty());
+    EXPECT_EQ(classIn(fileIn(answer, "py/pkg/util.py"), "Base").at("line"), bj::value(1));
+    EXPECT_EQ(classIn(fileIn(answer, "py/pkg/models.py"), "Model").at("line"), bj::value(6));
+}
+
+TEST_F(LocalAgentTest, BinaryAndOversizedFilesAreProblemsNamingThem) {
+    writeFile(project() / "bin/tool.cpp", std::string("\x7f" "ELF\0\0\x01" "class X {};\n", 19));
+    writeFile(project() / "bin/huge.py", "class Huge:\n    pass\n" + std::string(2048, '#') + "\n");
+    writeFile(project() / "bin/fine.py", "class Fine:\n    pass\n");
+    start(optionsWith(LocalOutlineLimits{.maxFileBytes = 1024}));
+    const bj::value answer = outline("proj", "bin").json();
+    EXPECT_EQ(answer.at("problems"), bj::value(bj::array{"bin/huge.py: larger than 1024 bytes, symbols not read",
+                                                         "bin/tool.cpp: binary content, not a source file"}));
+    Strings paths;
+    for (const auto& file : answer.at("files").as_array()) paths.emplace_back(file.at("path").as_string());
+    EXPECT_EQ(paths, (Strings{"bin/fine.py", "bin/huge.py"}));
+    EXPECT_EQ(fileIn(answer, "bin/huge.py").at("lines"), bj::value(3));
+    EXPECT_TRUE(fileIn(answer, "bin/huge.py").at("classes").as_array().empty());
+    EXPECT_EQ(classIn(fileIn(answer, "bin/fine.py"), "Fine").at("kind"), bj::value("class"));
+}
+
+TEST_F(LocalAgentTest, LangNarrowsTheOutlineToOneLanguageFamily) {
+    const struct {
+        std::string lang;
+        Strings paths;
+    } cases[] = {
+        {"java", {"java/Shape.java"}},
+        {"c", {"src/shape.cpp", "src/shape.hpp", "src/sub/base.hpp"}},
+        {"typescript", {"web/a.ts", "web/b.js"}},
+    };
+    for (const auto& c : cases) {
+        const bj::value answer =
+            call("GET", "/workspaces/w/agent/local/outline?mount=proj&path=&lang=" + c.lang).json();
+        Strings paths;
+        for (const auto& file : answer.at("files").as_array()) paths.emplace_back(file.at("path").as_string());
+        EXPECT_EQ(paths, c.paths) << c.lang;
+    }
+    const Reply unknown = call("GET", "/workspaces/w/agent/local/outline?mount=proj&path=&lang=cobol");
+    EXPECT_EQ(unknown.status, 400);
+    EXPECT_EQ(unknown.json(), (bj::value{{"ok", false}, {"error", "unknown lang cobol; one of c, cpp, python, javascript, typescript, java"}}));
+    const Reply noMount = outline("nomount", "");
+    EXPECT_EQ(noMount.status, 404);
+    EXPECT_EQ(noMount.json(), (bj::value{{"ok", false}, {"error", "no mount nomount of agent local"}}));
 }
 
 }  // namespace

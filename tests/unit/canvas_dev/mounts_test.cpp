@@ -37,6 +37,8 @@ TEST_F(MountsTest, PathsInsideTheMountResolveToTheirDirectory) {
         fs::path expected;
     } cases[] = {
         {"", ""}, {"src", "src"}, {"src/", "src"}, {"./src//", "src"}, {"src/a.cpp", "src/a.cpp"}, {"inside", "src"},
+        // Normalised before the check: these never leave the mount.
+        {"src/../src", "src"}, {"src/..", ""}, {"/src", "src"}, {"/", ""},
     };
     for (const auto& c : cases) {
         const MountedPath resolved = mounts_.resolve("proj", c.path);
@@ -53,8 +55,10 @@ TEST_F(MountsTest, PathsThatLeaveTheMountOrDoNotExistAreRefused) {
     } cases[] = {
         {"proj", "..", "path .. leads out of the mount"},
         {"proj", "src/../../secret", "path src/../../secret leads out of the mount"},
-        {"proj", "src/..", "path src/.. leads out of the mount"},
-        {"proj", "/etc", "path /etc is absolute"},
+        {"proj", "src/../..", "path src/../.. leads out of the mount"},
+        // A leading "/" is the mount's root, as the code schema tool sends it.
+        {"proj", "/etc", "no path etc in mount proj"},
+        {"proj", "src/./x/../missing/", "no path src/missing in mount proj"},
         {"proj", "outside", "path outside leads out of the mount"},
         {"proj", "outside/key", "path outside/key leads out of the mount"},
         {"proj", "key", "path key leads out of the mount"},
@@ -69,6 +73,20 @@ TEST_F(MountsTest, PathsThatLeaveTheMountOrDoNotExistAreRefused) {
         } catch (const MountRefused& e) {
             EXPECT_EQ(std::string(e.what()), c.error) << c.path;
         }
+    }
+}
+
+TEST_F(MountsTest, AMountWhoseFolderWentAwayOrBecameAFileIsNamed) {
+    mounts_.add("gone=" + (project() / "src").string());
+    fs::remove_all(project() / "src");
+    for (int round = 0; round < 2; ++round) {
+        try {
+            mounts_.resolve("gone", "");
+            ADD_FAILURE() << "round " << round << " was not refused";
+        } catch (const MountRefused& e) {
+            EXPECT_EQ(std::string(e.what()), "mount gone is no longer a folder") << round;
+        }
+        std::ofstream(project() / "src") << "now a file\n";
     }
 }
 

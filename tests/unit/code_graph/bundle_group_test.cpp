@@ -115,3 +115,14 @@ TEST(BundleGroup, BoundingBoxFromOffsetAndOddRecords) {
         EXPECT_TRUE(wrapped.at("edges").as_array().empty());
     }
 }
+
+TEST(BundleGroup, RefusesABundleWhoseRecordsWouldShareAKey) {
+    const std::vector<std::string> trees{
+        R"({"tree": [{"namespace": "global", "id": "a"}, {"namespace": "global", "id": "b", "children": [{"namespace": "other", "id": "a"}]}]})",
+        R"({"tree": [{"namespace": "global", "id": "parse"}]})",
+        R"({"tree": [{"namespace": "global", "id": "a"}], "edges": [{"namespace": "global", "id": "a"}]})",
+    };
+    for (const std::string& tree : trees) {
+        EXPECT_THROW(wrapBundleInGroup(parseJson(tree).as_object(), "n", "t"), DuplicateRecordKey) << tree;
+    }
+}

@@ -1,5 +1,6 @@
 // The code graph: ids, import resolution, inheritance edges, member cards,
 // the arrangement of file groups, the card measurement and bad outlines.
+#include "quorvel_core/code_graph/bundle_group.hpp"
 #include "quorvel_core/code_graph/code_graph.hpp"
 #include "quorvel_core/code_graph/code_graph_arrange.hpp"
 #include "quorvel_core/code_graph/code_graph_types.hpp"
@@ -178,15 +179,14 @@ TEST(CodeGraphImports, ImportAndPartEdgesAreDashedAndSkipTheFileItself) {
               R"("role":"reference","arrow":true,"strokeWidth":1,"dash":"dashed","label":"import"})");
 }
 
-TEST(CodeGraphInheritance, BareClassNamesLinkToTheFirstDefinitionInPathOrder) {
+TEST(CodeGraphInheritance, BaseNamesLinkWithoutTypeArgumentsAndPrefixes) {
     const auto records = detail::codeGraphRecords(outline(R"({"files": [
         {"path": "lib/b.dart", "classes": [
-            {"name": "User", "extends": "base.Model<T>", "with": ["Logging", "Missing"], "implements": ["Comparable<User>", "Api"]},
+            {"name": "User", "extends": "base.Model<T>", "with": ["Logging", "Missing"], "implements": ["Comparable<User>", "geo::Api"]},
             {"name": "Ext", "kind": "extension", "on": "User, Model ,,"},
             {"name": "Loop", "extends": "Loop"},
             {"name": "null"}]},
-        {"path": "lib/a.dart", "classes": [{"name": "Model"}, {"name": "Logging", "kind": "mixin"}, {"name": "Api"}]},
-        {"path": "lib/c.dart", "classes": [{"name": "Model"}]}]})"),
+        {"path": "lib/a.dart", "classes": [{"name": "Model"}, {"name": "Logging", "kind": "mixin"}, {"name": "Api"}]}]})"),
                                                   "");
     EXPECT_EQ(edgeLines(records.edges), (std::vector<std::string>{
                                             "extends: f_lib_b_dart__User -> f_lib_a_dart__Model",
@@ -198,6 +198,62 @@ TEST(CodeGraphInheritance, BareClassNamesLinkToTheFirstDefinitionInPathOrder) {
     const bj::object& edge = records.edges.at(0).as_object();
     EXPECT_EQ(edge.at("strokeWidth").as_int64(), 2);
     EXPECT_FALSE(edge.contains("dash"));
+}
+
+TEST(CodeGraphInheritance, ANameSeveralClassesShareMeansTheSameFileThenAnImportedOneElseNothing) {
+    // "Base" is defined in a.py, b.py and c.py; x.py's class "Child" names it.
+    struct Case {
+        std::string childFile;  // the file entry of x.py, without its closing brace
+        std::string expected;   // the edge, empty for none
+    };
+    const std::vector<Case> cases{
+        {R"("classes": [{"name": "Base"}, {"name": "Child", "extends": "Base"}])", "extends: f_x_py__Child -> f_x_py__Base"},
+        {R"("imports": ["b.py"], "classes": [{"name": "Child", "extends": "Base"}])", "extends: f_x_py__Child -> f_b_py__Base"},
+        {R"("imports": ["a.py", "c.py"], "classes": [{"name": "Child", "extends": "Base"}])", ""},
+        {R"("classes": [{"name": "Child", "extends": "Base"}])", ""},
+        {R"("classes": [{"name": "Child", "extends": "Unique"}])", "extends: f_x_py__Child -> f_c_py__Unique"},
+        // A class named like its base means the other one.
+        {R"("imports": ["a.py"], "classes": [{"name": "Base", "extends": "mod.Base"}])", "extends: f_x_py__Base -> f_a_py__Base"},
+    };
+    for (const Case& c : cases) {
+        const auto records = detail::codeGraphRecords(outline(R"({"files": [
+            {"path": "a.py", "classes": [{"name": "Base"}]}, {"path": "b.py", "classes": [{"name": "Base"}]},
+            {"path": "c.py", "classes": [{"name": "Base"}, {"name": "Unique"}]},
+            {"path": "x.py", )" + c.childFile + "}]}"),
+                                                      "");
+        std::vector<std::string> inheritance;
+        for (const std::string& line : edgeLines(records.edges)) {
+            if (!line.starts_with("import")) inheritance.push_back(line);
+        }
+        EXPECT_EQ(inheritance, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+            << c.childFile;
+    }
+}
+
+TEST(CodeGraphIds, ClashingIdsGetANumberedSuffixTheSameOnEveryRun) {
+    // Two specialisations of one template, a path that differs from another
+    // only in a character ids drop, and a class named like a member's id.
+    const bj::object clashing = outline(R"({"files": [
+        {"path": "a_b.h", "classes": [{"name": "Box", "members": [{"name": "get", "line": 3}, {"name": "get", "line": 3}]},
+                                       {"name": "Box", "extends": "Box"}]},
+        {"path": "a-b.h", "functions": [{"name": "f", "line": 1}], "classes": [{"name": "f_1"}]}]})");
+    const auto records = detail::codeGraphRecords(clashing, "");
+    // "a-b.h" sorts first and keeps the plain ids; classes claim theirs
+    // before members do.
+    EXPECT_EQ(ids(records.groups), (std::vector<std::string>{"g_a_b_h", "g_a_b_h-2"}));
+    const bj::array& first = cardsOf(records.groups, 0);
+    const bj::array& second = cardsOf(records.groups, 1);
+    EXPECT_EQ(ids(first), (std::vector<std::string>{"f_a_b_h", "f_a_b_h__f_1"}));
+    EXPECT_EQ(ids(first.at(0).at("children").as_array()), (std::vector<std::string>{"f_a_b_h__f_1-2"}));
+    EXPECT_EQ(ids(second), (std::vector<std::string>{"f_a_b_h-2", "f_a_b_h-2__Box", "f_a_b_h-2__Box-2"}));
+    EXPECT_EQ(ids(second.at(1).at("children").as_array()),
+              (std::vector<std::string>{"f_a_b_h-2__Box__get_3", "f_a_b_h-2__Box__get_3-2"}));
+    // The second specialisation derives from the first, in its own file.
+    EXPECT_EQ(edgeLines(records.edges), (std::vector<std::string>{"extends: f_a_b_h-2__Box-2 -> f_a_b_h-2__Box"}));
+
+    EXPECT_EQ(toJson(detail::codeGraphRecords(clashing, "").groups), toJson(records.groups));
+    // Every key of the bundle is unique, so it wraps.
+    EXPECT_NO_THROW(quorvel::code_graph::wrapBundleInGroup(codeGraphBundle(clashing, ""), "code-x", "x"));
 }
 
 TEST(CodeGraphArrange, CardsStackInsideGroupsAndGroupsRunInRows) {

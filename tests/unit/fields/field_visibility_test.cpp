@@ -51,6 +51,14 @@ TEST_F(FieldVisibility, OperatorsAndComparisonsHideUnusedOperands) {
     });
 }
 
+TEST_F(FieldVisibility, SourceFilesShowTheDartRowsForDartOnly) {
+    expectCases({
+        {R"({"id": "code-file"})", R"({"lang": "dart"})", {"library", "partOf", "parts", "imports"}, {}},
+        {R"({"id": "code-file"})", "{}", {"library", "partOf", "parts"}, {}},
+        {R"({"id": "code-file"})", R"({"lang": "python"})", {"path", "lang", "lines", "imports", "source"}, {"library", "partOf", "parts"}},
+    });
+}
+
 TEST_F(FieldVisibility, DataSourcesShowTheFieldsOfTheirKind) {
     expectCases({
         {R"({"id": "data-source"})", R"({"kind": "json"})", {"path", "other"}, {"query", "connection", "params", "format", "spec", "method"}},

@@ -124,3 +124,22 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     edge->cachedRoute("k2", compute);
     EXPECT_EQ(computed, 3);
 }
+
+TEST(Edge, TheUnshiftedRouteHasASlotOfItsOwn) {
+    auto edge = edgeWith({});
+    int computed = 0;
+    const auto compute = [&] {
+        ++computed;
+        return std::vector<quorvel::geometry::Point>{{0, 0}, {double(computed), 1}};
+    };
+    const std::vector<quorvel::geometry::Point>& unshifted = edge->cachedUnshiftedRoute("k", compute);
+    edge->cachedRoute("k", compute);  // the same key in the other slot is another route
+    edge->cachedRoute("k2", compute);
+    EXPECT_EQ(&edge->cachedUnshiftedRoute("k", compute), &unshifted);
+    EXPECT_EQ(unshifted[1].x, 1);
+    EXPECT_EQ(computed, 3);
+
+    edge->adopt(*std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{.id = edge->id}));
+    edge->cachedUnshiftedRoute("k", compute);
+    EXPECT_EQ(computed, 4);
+}

@@ -2,6 +2,7 @@
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
+#include "quorvel_core/scene/routing/route_keys.hpp"
 #include "route_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,46 @@ TEST(OrthogonalRoute, KeepsTheStubsAroundAnObstacleInTheMiddle) {
     const double lane = route[2].y;
     EXPECT_TRUE(lane == -30 || lane == 30) << show(route);
     EXPECT_EQ(route, (Route{{0, 0}, {44, 0}, {44, lane}, {156, lane}, {156, 0}, {200, 0}}));
+}
+
+// Bending around an obstacle used to take routes straight through their own
+// cards: the own cards are not obstacles of their edge, and the grid search
+// that bends the route did not see them. Start card (0,0) 200 by 100, right
+// anchor to the left anchor of the end card, one other card in the way.
+TEST(OrthogonalRoute, BendingAroundAnObstacleKeepsOutOfTheOwnCards) {
+    struct Case {
+        const char* what;
+        Rect endRect;
+        Rect obstacleCard;
+        Route expected;
+    };
+    const Rect startRect{0, 0, 200, 100};
+    const std::vector<Case> cases = {
+        // Was: straight back along y 80 through both cards.
+        {"end behind the start, the U above blocked: the U below",
+         {-470, 30, 200, 100},
+         {-160, -90, 90, 90},
+         {{200, 50}, {280, 50}, {280, 144}, {-550, 144}, {-550, 80}, {-470, 80}}},
+        // Was: from the anchor back left through the start card to x 126.
+        {"the search went back through the start card",
+         {200, 260, 200, 100},
+         {140, 130, 150, 40},
+         {{200, 50}, {257.2, 50}, {257.2, 116}, {126, 116}, {126, 310}, {200, 310}}},
+        // Was: down the right of the end card and left through it to its anchor.
+        {"the search went through the end card",
+         {200, 240, 200, 100},
+         {110, 130, 170, 50},
+         {{200, 50}, {294, 50}, {294, 226}, {147.2, 226}, {147.2, 290}, {200, 290}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Rect> obstacles{qr::inflateRect(c.obstacleCard)};
+        const Point end{c.endRect.left, c.endRect.top + 50};
+        const Route route = qr::orthogonalRoute({200, 50}, end, kRight, kLeft, obstacles, c.endRect, startRect);
+        EXPECT_TRUE(qr::testing::near(route, c.expected, 1e-9)) << c.what << ": " << show(route);
+        const Rect inside[] = {qd::grazeRect(startRect), qd::grazeRect(c.endRect),
+                               qd::obstacleDecideRect(obstacles[0])};
+        EXPECT_EQ(qd::firstRouteHit(route, inside), std::nullopt) << c.what << ": " << show(route);
+    }
 }
 
 TEST(OrthogonalRoute, LeavesCrossedObstaclesWhenNothingIsBetter) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace quorvel::code_graph::detail {
+
+// Hands out the ids of one generated bundle so that no two records share
+// one. An id is given as asked unless an earlier claim took it; then "-2",
+// "-3", ... is appended, the first that is free. The ids made from names
+// hold only ASCII letters, digits and "_", so a suffixed id never takes the
+// id that a record without a clash would get, and the same outline claimed
+// in the same order gets the same ids on every run (a repeat replaces its
+// records in place).
+class UniqueIds {
+public:
+    std::string claim(std::string wanted);
+
+private:
+    std::unordered_set<std::string> taken_;
+};
+
+}  // namespace quorvel::code_graph::detail
