@@ -164,9 +164,12 @@ TEST(Render, FailuresEndWithOneLineAndWriteNothing) {
 }
 
 TEST(Render, OneNodeOrOneRegionFramed) {
-    const std::string group = render({"--key", "global::grp-db", kDemo}).out;
-    EXPECT_NE(group.find(">База данных</text>"), std::string::npos) << group.substr(0, 200);
-    EXPECT_EQ(group.find(">Потоки</text>"), std::string::npos) << "the flows group lies far from the database";
+    const std::string farApart = R"({"tree": [
+      {"id": "left", "type": "group", "name": "Left", "x": 0, "y": 0, "width": 300, "height": 200},
+      {"id": "right", "type": "group", "name": "Right", "x": 3000, "y": 0, "width": 300, "height": 200}]})";
+    const std::string group = render({"--key", "global::left"}, farApart).out;
+    EXPECT_NE(group.find(">Left</text>"), std::string::npos) << group;
+    EXPECT_EQ(group.find(">Right</text>"), std::string::npos) << group;
     TempFolder folder;
     const fs::path png = folder.path() / "region.png";
     ASSERT_EQ(render({"--format", "png", "--region", "-100,20.5,200,100", "-o", png.string(), kDemo}).status, 0);
