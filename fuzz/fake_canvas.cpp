@@ -41,6 +41,7 @@ boost::asio::awaitable<net::HttpResponse> FakeCanvasApi::getRaw(std::string path
 }
 
 mcp::ApiResponse FakeCanvasApi::answer(std::string_view method, const std::string& path, const bj::value* body) {
+    if (method != "GET") ++writeRequests_;
     if (method == "GET" && path == mcp::api_paths::workspaceList()) return workspaceList();
     for (auto& [name, bundle] : workspaces_) {
         const std::string home = mcp::api_paths::workspace(name);

@@ -21,12 +21,16 @@ public:
                                                 const mcp::TreeOptions* tree) override;
     boost::asio::awaitable<net::HttpResponse> getRaw(std::string path) override;
 
+    // Requests other than GET that reached the canvas, refused ones included.
+    std::size_t writeRequests() const { return writeRequests_; }
+
 private:
     mcp::ApiResponse answer(std::string_view method, const std::string& path, const boost::json::value* body);
     mcp::ApiResponse workspaceList() const;
     mcp::ApiResponse patch(boost::json::value& bundle, const boost::json::value* body);
 
     std::map<std::string, boost::json::value> workspaces_;
+    std::size_t writeRequests_ = 0;
 };
 
 // The workspaces the dispatch targets start every input from: the sample

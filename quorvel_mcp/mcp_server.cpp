@@ -40,7 +40,7 @@ bj::object wrapped(std::string_view key, bj::value value) {
     return result;
 }
 
-// {key: [each entry's listing]}: the answer of tools/list and prompts/list.
+// {key: [each entry's listing]}: the answer of prompts/list.
 template <typename Entry>
 bj::object listing(std::string_view key, const std::vector<Entry>& entries, const RevisionFeatures& features) {
     bj::array list;
@@ -67,12 +67,15 @@ RpcError rpcFailure(const std::exception_ptr& failure, int expectedCode, std::st
     }
 }
 
-// {"content": [{"type": "text", "text": text}]}: "text" is the last value.
-bj::object toolResult(std::string text) {
+// {"content": [image?, {"type": "text", "text": text}]}: "text" is the last
+// value. An image goes first, so that the text, kept apart, stays last.
+bj::object toolResult(std::string text, const std::optional<ToolImage>& image = std::nullopt) {
+    bj::array content;
+    if (image)
+        content.push_back(bj::object{{"type", "image"}, {"data", image->base64}, {"mimeType", image->mimeType}});
     bj::object item;
     item["type"] = "text";
     item["text"] = std::move(text);
-    bj::array content;
     content.push_back(std::move(item));
     bj::object result;
     result["content"] = std::move(content);
@@ -273,7 +276,7 @@ boost::asio::awaitable<Reply> McpServer::ping(const Call&) { co_return bj::objec
 boost::asio::awaitable<Reply> McpServer::listTools(const Call& call) {
     const RevisionFeatures features = featuresOf(call.revision);
     bj::array tools;
-    for (const McpTool& tool : mcpTools())
+    for (const McpTool& tool : mcpTools(features))
         if (tool.offeredTo(call.appView)) tools.push_back(tool.toJson(features, call.appView));
     co_return wrapped("tools", std::move(tools));
 }
@@ -284,8 +287,8 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
     const bj::object& arguments = objectAt(params, "arguments");
     std::string failure;
     try {
-        const ToolText text = co_await callTool(name, arguments, call.appView);
-        co_return Reply::withText(toolResult(std::string()), text.pieces());
+        const ToolText text = co_await callTool(name, arguments, featuresOf(call.revision), call.appView);
+        co_return Reply::withText(toolResult(std::string(), text.image()), text.pieces());
     } catch (const McpError& error) {
         failure = error.what();
     } catch (...) {
@@ -297,8 +300,8 @@ boost::asio::awaitable<Reply> McpServer::answerToolCall(const Call& call) {
 }
 
 boost::asio::awaitable<ToolText> McpServer::callTool(std::string_view name, const bj::object& arguments,
-                                                    bool appView) {
-    const McpTool* tool = findTool(name);
+                                                    RevisionFeatures features, bool appView) {
+    const McpTool* tool = findTool(name, features);
     if (!tool || !tool->offeredTo(appView)) throw McpError("нет инструмента " + std::string(name));
     ToolContext context = toolContext();
     co_return co_await tool->handler(context, arguments);

@@ -62,10 +62,11 @@ public:
     // stream stays open.
     boost::asio::awaitable<std::optional<Reply>> handle(const boost::json::object& message, PeerId peer);
 
-    // A tool of the catalog; a tool only the canvas view calls is there for
-    // a client that shows views (`appView`) alone.
+    // The tool of that name as the revision offers it; McpError for a name it
+    // does not offer. A tool only the canvas view calls is there for a client
+    // that shows views (`appView`) alone.
     boost::asio::awaitable<ToolText> callTool(std::string_view name, const boost::json::object& arguments,
-                                              bool appView = false);
+                                              RevisionFeatures features, bool appView = false);
     boost::asio::awaitable<boost::json::array> listResources(RevisionFeatures features);
     // The resource's content object, its text kept apart; the canvas view's
     // HTML too for a client that shows views (`appView`).

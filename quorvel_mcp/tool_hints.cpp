@@ -17,7 +17,7 @@ struct NamedHints {
 // delete_node removes what the user made, code_schema the cards of its
 // earlier run (which the user may have edited) and run_hook starts a flow
 // that may do anything the canvas lets it.
-constexpr std::array<NamedHints, 12> kHints{{
+constexpr std::array<NamedHints, 13> kHints{{
     {"list_workspaces", {"Воркспейсы", true, false, true}},
     {"get_scene", {"Сцена воркспейса", true, false, true}},
     {"get_node", {"Узел", true, false, true}},
@@ -29,6 +29,7 @@ constexpr std::array<NamedHints, 12> kHints{{
     {"add_edge", {"Добавить ребро", false, false, false}},
     {"run_hook", {"Запустить поток", false, true, false}},
     {"code_schema", {"Схема кода", false, true, true}},
+    {"get_picture", {"Картинка воркспейса", true, false, true}},
     {"view_scene", {"Сцена для окна холста", true, false, true}},
 }};
 

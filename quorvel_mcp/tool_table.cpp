@@ -22,18 +22,25 @@ boost::json::object McpTool::toJson(const RevisionFeatures& features, bool appVi
 
 bool McpTool::offeredTo(bool appView) const { return appView || !app_view::appLinkOf(name).appOnly; }
 
-const std::vector<McpTool>& mcpTools() {
-    static const std::vector<McpTool> tools{
+const std::vector<McpTool>& mcpTools(const RevisionFeatures& features) {
+    static const std::vector<McpTool> catalog{
         tools::listWorkspaces(), tools::getScene(),   tools::getNode(),    tools::nodeText(),
         tools::types(),          tools::addNode(),    tools::updateNode(), tools::deleteNode(),
         tools::addEdge(),        tools::runHook(),    tools::codeSchema(),
-        tools::viewScene(),
     };
-    return tools;
+    // view_scene is listed only to clients that show views (offeredTo), and
+    // those never speak a revision without get_picture.
+    static const std::vector<McpTool> extended = [] {
+        std::vector<McpTool> all = catalog;
+        all.push_back(tools::getPicture());
+        all.push_back(tools::viewScene());
+        return all;
+    }();
+    return features.pictureTool ? extended : catalog;
 }
 
-const McpTool* findTool(std::string_view name) {
-    const auto& tools = mcpTools();
+const McpTool* findTool(std::string_view name, const RevisionFeatures& features) {
+    const auto& tools = mcpTools(features);
     const auto found = std::find_if(tools.begin(), tools.end(), [&](const McpTool& tool) { return tool.name == name; });
     return found == tools.end() ? nullptr : &*found;
 }

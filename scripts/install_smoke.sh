@@ -81,7 +81,7 @@ const read = (file) => JSON.parse(fs.readFileSync(file, "utf8"));
 
 const names = read(toolsFile).tools.map((tool) => tool.name);
 assert.deepEqual(names, ["list_workspaces", "get_scene", "get_node", "node_text", "types", "add_node",
-  "update_node", "delete_node", "add_edge", "run_hook", "code_schema"]);
+  "update_node", "delete_node", "add_edge", "run_hook", "code_schema", "get_picture"]);
 
 const { contents } = read(bundleFile);
 assert.equal(contents.length, 1);

@@ -4,80 +4,21 @@
 #include "quorvel_core/picture/edge_picture.hpp"
 #include "quorvel_core/picture/shape_picture.hpp"
 #include "quorvel_core/picture/svg_document.hpp"
-#include "quorvel_core/scene/routing/edge_route.hpp"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace quorvel::picture {
-
-using geometry::Point;
-using geometry::Rect;
 namespace {
 
-using geometry::Point;
 using geometry::Rect;
 
-constexpr double kMargin = 24;
-constexpr Rect kEmptyView{0, 0, 100, 100};
+// What a thing draws beyond its box: strokes, arrow heads and an edge's
+// label half a line above and below its route. A window takes in what lies
+// this close, so that a band of a tiled picture draws the parts that reach
+// into it.
+constexpr double kDrawnBeyondBox = 16;
 
-bool shown(const scene::Node& node) {
-    for (const scene::Node* at = &node; at != nullptr; at = at->parent())
-        if (!at->visible) return false;
-    return true;
-}
-
-// The world rectangle that holds every drawn thing, with a margin.
-class ViewBounds {
-public:
-    void add(Point point) {
-        if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
-        minX_ = std::min(minX_, point.x);
-        minY_ = std::min(minY_, point.y);
-        maxX_ = std::max(maxX_, point.x);
-        maxY_ = std::max(maxY_, point.y);
-    }
-    void add(const Rect& box) {
-        add(Point{box.left, box.top});
-        add(Point{box.right(), box.bottom()});
-    }
-    Rect view() const {
-        if (minX_ > maxX_) return kEmptyView;
-        return {minX_ - kMargin, minY_ - kMargin, maxX_ - minX_ + 2 * kMargin, maxY_ - minY_ + 2 * kMargin};
-    }
-
-private:
-    double minX_ = std::numeric_limits<double>::infinity();
-    double minY_ = std::numeric_limits<double>::infinity();
-    double maxX_ = -std::numeric_limits<double>::infinity();
-    double maxY_ = -std::numeric_limits<double>::infinity();
-};
-
-struct DrawOrder {
-    std::vector<const scene::GroupNode*> groups;
-    std::vector<std::pair<const scene::Edge*, std::vector<Point>>> edges;
-    std::vector<const scene::Node*> others;
-};
-
-DrawOrder drawOrderOf(const scene::Scene& scene, ViewBounds& bounds) {
-    DrawOrder order;
-    for (const std::shared_ptr<scene::Node>& node : scene.all()) {
-        if (!shown(*node)) continue;
-        if (const auto* edge = dynamic_cast<const scene::Edge*>(node.get())) {
-            std::vector<Point> points = scene::routing::computeEdgePoints(*edge);
-            for (const Point& point : points) bounds.add(point);
-            order.edges.emplace_back(edge, std::move(points));
-            continue;
-        }
-        bounds.add(node->bounds());
-        if (const auto* group = dynamic_cast<const scene::GroupNode*>(node.get())) {
-            order.groups.push_back(group);
-        } else {
-            order.others.push_back(node.get());
-        }
-    }
-    return order;
+Rect widened(const Rect& window) {
+    return {window.left - kDrawnBeyondBox, window.top - kDrawnBeyondBox, window.width + 2 * kDrawnBeyondBox,
+            window.height + 2 * kDrawnBeyondBox};
 }
 
 void drawNode(SvgDocument& svg, const scene::Node& node) {
@@ -86,16 +27,38 @@ void drawNode(SvgDocument& svg, const scene::Node& node) {
     if (const auto* link = dynamic_cast<const scene::LinkNode*>(&node)) return drawLink(svg, *link);
 }
 
+// The overview's blocks: a group as a pale frame, anything else as a plain
+// grey box (without an outline, which at a pixel or two a card would be all
+// noise, and a PNG several times larger).
+void drawBlock(SvgDocument& svg, const PictureItems::Node& item, bool group) {
+    svg.rect(item.box, 0, group ? R"(fill="#f3f5f8" stroke="#9aa5b1")" : R"(fill="#8f9ba8")");
+}
+
 }  // namespace
 
 std::string sceneSvg(const scene::Scene& scene) {
-    ViewBounds bounds;
-    const DrawOrder order = drawOrderOf(scene, bounds);
-    SvgDocument svg(bounds.view());
-    svg.rect(bounds.view(), 0, "fill=\"#ffffff\"");
-    for (const scene::GroupNode* group : order.groups) drawGroup(svg, *group);
-    for (const scene::Node* node : order.others) drawNode(svg, *node);
-    for (const auto& [edge, points] : order.edges) drawEdge(svg, *edge, points);
+    const PictureItems items(scene);
+    return windowSvg(items, items.bounds(), PictureDetail::full);
+}
+
+std::string windowSvg(const PictureItems& items, const Rect& window, PictureDetail detail) {
+    const Rect near = widened(window);
+    const bool full = detail == PictureDetail::full;
+    SvgDocument svg(window);
+    svg.rect(window, 0, "fill=\"#ffffff\"");
+    for (const PictureItems::Node& group : items.groups()) {
+        if (!touches(group.box, near)) continue;
+        if (full) drawGroup(svg, dynamic_cast<const scene::GroupNode&>(*group.node));
+        else drawBlock(svg, group, true);
+    }
+    for (const PictureItems::Node& other : items.others()) {
+        if (!touches(other.box, near)) continue;
+        if (full) drawNode(svg, *other.node);
+        else drawBlock(svg, other, false);
+    }
+    if (!full) return std::move(svg).finish();
+    for (const PictureItems::Edge& edge : items.edges())
+        if (touches(edge.box, near)) drawEdge(svg, *edge.edge, edge.points);
     return std::move(svg).finish();
 }
 

@@ -13,11 +13,16 @@ struct RevisionEntry {
 
 // Newest first: the order in which server/discover lists them.
 constexpr std::array<RevisionEntry, 5> kRevisions{{
-    {Revision::v2026_07_28, "2026-07-28", {.batches = false, .toolAnnotations = true, .titles = true, .modern = true}},
-    {Revision::v2025_11_25, "2025-11-25", {.batches = false, .toolAnnotations = true, .titles = true, .modern = false}},
-    {Revision::v2025_06_18, "2025-06-18", {.batches = false, .toolAnnotations = true, .titles = true, .modern = false}},
-    {Revision::v2025_03_26, "2025-03-26", {.batches = true, .toolAnnotations = true, .titles = false, .modern = false}},
-    {Revision::v2024_11_05, "2024-11-05", {.batches = false, .toolAnnotations = false, .titles = false, .modern = false}},
+    {Revision::v2026_07_28, "2026-07-28", {.batches = false, .toolAnnotations = true, .titles = true,
+      .modern = true, .pictureTool = true}},
+    {Revision::v2025_11_25, "2025-11-25", {.batches = false, .toolAnnotations = true, .titles = true,
+      .modern = false, .pictureTool = true}},
+    {Revision::v2025_06_18, "2025-06-18", {.batches = false, .toolAnnotations = true, .titles = true,
+      .modern = false, .pictureTool = true}},
+    {Revision::v2025_03_26, "2025-03-26", {.batches = true, .toolAnnotations = true, .titles = false,
+      .modern = false, .pictureTool = true}},
+    {Revision::v2024_11_05, "2024-11-05", {.batches = false, .toolAnnotations = false, .titles = false,
+      .modern = false, .pictureTool = false}},
 }};
 
 const RevisionEntry& entryOf(Revision revision) {

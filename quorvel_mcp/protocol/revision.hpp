@@ -23,6 +23,7 @@ struct RevisionFeatures {
     bool toolAnnotations;  // tool annotations: the hints and their title
     bool titles;           // "title" on tools, prompts, resources and templates
     bool modern;           // stateless requests: resultType, cache hints, subscriptions/listen
+    bool pictureTool;      // get_picture: sessions of the first revision keep the catalog they knew
 };
 
 RevisionFeatures featuresOf(Revision revision);

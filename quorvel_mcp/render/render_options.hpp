@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_mcp/settings.hpp"
 
 #include <optional>
@@ -18,6 +19,8 @@ struct RenderOptions {
     std::string bundlePath = "-";           // "-": standard input
     std::optional<std::string> workspace;   // fetched from the canvas API instead of a file
     Settings settings;                      // how to reach the canvas API, as for the server
+    std::optional<std::string> key;         // a picture of this node and its surroundings
+    std::optional<geometry::Rect> region;   // a picture of this world rectangle
     bool help = false;
 };
 
@@ -30,7 +33,8 @@ public:
 // Reads the program's own options and the canvas API options and
 // environment variables of the server (--url, --token, --app-token,
 // --app-token-file, QUORVEL_*). Throws UsageError for an unknown option, a
-// missing value, an unknown format, or a bundle file given with --ws.
+// missing value, an unknown format, a bundle file given with --ws, a region
+// that is not four numbers, --key with --region, or either with the json format.
 RenderOptions readRenderOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment);
 
 // The usage text of --help, with a line end.

@@ -22,6 +22,7 @@ McpTool addEdge();
 McpTool runHook();
 McpTool codeSchema();
 McpTool viewScene();
+McpTool getPicture();
 
 // The scene text of a workspace (get_scene), in its pieces.
 boost::asio::awaitable<ToolText> sceneText(ToolContext& context, const std::string& ws,

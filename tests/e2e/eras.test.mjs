@@ -102,7 +102,7 @@ for (const kind of ['stdio', 'http']) {
           }
 
           const { tools } = await mcp.listTools();
-          assert.equal(tools.length, 11);
+          assert.equal(tools.length, 12);
           assert.equal(tools.find((tool) => tool.name === 'delete_node').annotations.destructiveHint, true);
 
           const scene = await mcp.callTool({ name: 'get_scene', arguments: { ws } });

@@ -39,12 +39,13 @@ describe('quorvel_mcp with an MCP client', () => {
     assert.deepEqual(await mcp.client.ping(), {});
   });
 
-  test('tools/list offers the eleven tools, each with an object input schema', async () => {
+  test('tools/list offers the eleven tools and the picture tool, each with an object input schema', async () => {
     const { tools } = await mcp.client.listTools();
     const names = tools.map((tool) => tool.name);
-    assert.equal(tools.length, 11, names.join(', '));
+    assert.equal(tools.length, 12, names.join(', '));
     assert.equal(names[0], 'list_workspaces');
-    assert.equal(names.at(-1), 'code_schema');
+    assert.equal(names.at(-2), 'code_schema');
+    assert.equal(names.at(-1), 'get_picture');
     assert.equal(new Set(names).size, names.length, `repeated names: ${names.join(', ')}`);
     for (const tool of tools) {
       assert.equal(tool.inputSchema.type, 'object', tool.name);

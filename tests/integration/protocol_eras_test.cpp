@@ -66,9 +66,16 @@ TEST_F(ProtocolEras, A2024SessionKeepsEveryByteOfItsListings) {
     initialize("2024-11-05");
     EXPECT_EQ(quorvel::json::toJson(session().request("tools/list").at("result")), fixture("tools_list.json"));
     EXPECT_EQ(quorvel::json::toJson(session().request("prompts/list").at("result")), fixture("prompts_list.json"));
+    // The picture tool came later: to this session it is a tool of no name.
+    EXPECT_EQ(answerTo(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"get_picture","arguments":{"ws":"demo"}}})"),
+              R"({"jsonrpc":"2.0","id":3,"result":{"content":[{"type":"text","text":"нет инструмента get_picture"}],"isError":true}})");
     initialize("2025-06-18");
     const auto tools = session().request("tools/list").at("result").at("tools").as_array();
     EXPECT_EQ(tools.at(0).at("title"), "Воркспейсы");
+    EXPECT_EQ(tools.back().at("name"), "get_picture");
+    const bj::object picture = session().callTool("get_picture", bj::object{{"ws", "demo"}});
+    EXPECT_FALSE(picture.contains("isError")) << quorvel::json::toJson(picture);
+    EXPECT_EQ(picture.at("content").at(0).at("type"), "image");
     const auto resources = session().request("resources/list").at("result").at("resources").as_array();
     EXPECT_EQ(resources.at(0).at("title"), resources.at(0).at("name"));
 }

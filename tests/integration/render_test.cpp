@@ -6,9 +6,11 @@
 #include "files.hpp"
 #include "fixture.hpp"
 #include "mcp_session.hpp"
+#include "png_check.hpp"
 #include "temp_folder.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,14 @@ TEST(Render, FailuresEndWithOneLineAndWriteNothing) {
         {{"--colour", kDemo}, "", "quorvel_render: unknown option --colour"},
         {{kDemo, "--ws", "demo"}, "", "quorvel_render: give either a bundle or --ws"},
         {{kDemo, "-o"}, "", "quorvel_render: -o needs a value"},
+        {{"--key", "global::nowhere", kDemo}, "", "quorvel_render: no node global::nowhere"},
+        {{"--region", "90000,0,10,10", kDemo}, "", "quorvel_render: the region 90000,0,10,10 is outside the scene "},
+        {{"--region", "1,2,3", kDemo}, "", "quorvel_render: --region needs x,y,width,height: 1,2,3"},
+        {{"--region", "1,2,3,4,", kDemo}, "", "quorvel_render: --region needs x,y,width,height: 1,2,3,4,"},
+        {{"--region", "0,0,-1,5", kDemo}, "", "quorvel_render: --region needs a width and height above zero"},
+        {{"--region", "0,0,nan,5", kDemo}, "", "quorvel_render: --region needs x,y,width,height"},
+        {{"--key", "global::grp-db", "--region", "0,0,1,1", kDemo}, "", "quorvel_render: give either --key or --region"},
+        {{"--format", "json", "--key", "global::grp-db", kDemo}, "", "quorvel_render: --key and --region frame a picture"},
     };
     for (const Case& c : cases) {
         const fs::path output = folder.path() / "out.svg";
@@ -153,6 +163,55 @@ TEST(Render, FailuresEndWithOneLineAndWriteNothing) {
     }
 }
 
+TEST(Render, OneNodeOrOneRegionFramed) {
+    const std::string farApart = R"({"tree": [
+      {"id": "left", "type": "group", "name": "Left", "x": 0, "y": 0, "width": 300, "height": 200},
+      {"id": "right", "type": "group", "name": "Right", "x": 3000, "y": 0, "width": 300, "height": 200}]})";
+    const std::string group = render({"--key", "global::left"}, farApart).out;
+    EXPECT_NE(group.find(">Left</text>"), std::string::npos) << group;
+    EXPECT_EQ(group.find(">Right</text>"), std::string::npos) << group;
+    TempFolder folder;
+    const fs::path png = folder.path() / "region.png";
+    ASSERT_EQ(render({"--format", "png", "--region", "-100,20.5,200,100", "-o", png.string(), kDemo}).status, 0);
+    const std::optional<PngImage> image = readPng(fileText(png));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 300);
+    EXPECT_EQ(image->height, 150);
+}
+
+// Cards of sixty rows each: drawn in full, one SVG of the whole scene would
+// hold over a million elements, more than librsvg reads.
+TEST(Render, ASceneTooLargeToReadIsAnOverviewAndOneCardOfItIsLegible) {
+    bj::array fields;
+    for (int field = 0; field < 60; ++field) fields.push_back(bj::object{{"id", "f" + std::to_string(field)}});
+    bj::array tree;
+    constexpr int kCards = 8000;
+    for (int card = 0; card < kCards; ++card)
+        tree.push_back(bj::object{{"id", "c" + std::to_string(card)}, {"type", "typed"}, {"typeId", "wide"},
+                                  {"name", "card " + std::to_string(card)}, {"x", card % 100 * 300},
+                                  {"y", card / 100 * 1600}, {"width", 240}});
+    bj::object bundle{{"types", bj::array{bj::object{{"id", "wide"}, {"name", "Wide"}, {"fields", fields}}}},
+                      {"tree", tree}};
+    TempFolder folder;
+    const fs::path input = folder.path() / "large.json";
+    std::ofstream(input) << quorvel::json::toJson(bundle);
+    const fs::path png = folder.path() / "large.png";
+    const Rendered whole = render({"--format", "png", "-o", png.string(), input.string()});
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    EXPECT_TRUE(whole.errors.starts_with("quorvel_render: too large for legible text at ")) << whole.errors;
+    EXPECT_NE(whole.errors.find("--key KEY or --region X,Y,W,H"), std::string::npos) << whole.errors;
+    const std::optional<PngImage> overview = readPng(fileText(png));
+    ASSERT_TRUE(overview);
+    EXPECT_LE(static_cast<double>(overview->width) * overview->height, 32e6);
+
+    const Rendered one = render({"--format", "png", "--key", "global::c4321", "-o", png.string(), input.string()});
+    ASSERT_EQ(one.status, 0) << one.errors;
+    EXPECT_EQ(one.errors, "");
+    const std::string svg = render({"--key", "global::c4321", input.string()}).out;
+    EXPECT_NE(svg.find(">card 4321</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">f59</text>"), std::string::npos) << "every row of the framed card is drawn";
+}
+
 TEST(Render, AFailedRenderKeepsTheEarlierPicture) {
     TempFolder folder;
     const fs::path output = folder.path() / "picture.svg";
@@ -167,7 +226,7 @@ TEST(Render, AFailedRenderKeepsTheEarlierPicture) {
 TEST(Render, HelpListsBothForms) {
     const Rendered run = render({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("Usage: quorvel_render [--format svg|json|png] [-o FILE] [BUNDLE]\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("Usage: quorvel_render [--format svg|json|png] [--key KEY | --region X,Y,W,H] [-o FILE] [BUNDLE]\n")) << run.out;
     EXPECT_NE(run.out.find("--ws NAME"), std::string::npos);
 }
 

@@ -25,25 +25,52 @@ std::string listed(std::string_view key, const std::vector<Entry>& entries) {
     return quorvel::json::toJson(bj::object{{key, std::move(list)}});
 }
 
-// The tools offered to a client that shows no MCP App views.
-std::vector<McpTool> toolsWithoutViews() {
-    std::vector<McpTool> offered;
-    for (const McpTool& tool : mcpTools())
-        if (tool.offeredTo(false)) offered.push_back(tool);
-    return offered;
+// The tools a session of the revision is offered, with or without MCP App views.
+std::vector<McpTool> offered(const RevisionFeatures& features, bool appView) {
+    std::vector<McpTool> tools;
+    for (const McpTool& tool : mcpTools(features))
+        if (tool.offeredTo(appView)) tools.push_back(tool);
+    return tools;
 }
 
 }  // namespace
 
 TEST(ToolTable, ListsExactlyTheCatalogAndRunsEveryEntry) {
-    EXPECT_EQ(listed("tools", toolsWithoutViews()), fixture("tools_list.json"));
-    std::set<std::string> names;
-    for (const McpTool& tool : mcpTools()) {
-        EXPECT_NE(tool.handler, nullptr) << tool.name;
-        EXPECT_TRUE(names.insert(tool.name).second) << "listed twice: " << tool.name;
-        EXPECT_EQ(findTool(tool.name), &tool) << tool.name;
+    const RevisionFeatures first = featuresOf(Revision::v2024_11_05);
+    EXPECT_EQ(listed("tools", offered(first, false)), fixture("tools_list.json"));
+    for (const Revision revision : {Revision::v2024_11_05, Revision::v2025_03_26, Revision::v2026_07_28}) {
+        const RevisionFeatures features = featuresOf(revision);
+        std::set<std::string> names;
+        for (const McpTool& tool : mcpTools(features)) {
+            EXPECT_NE(tool.handler, nullptr) << tool.name;
+            EXPECT_TRUE(names.insert(tool.name).second) << "listed twice: " << tool.name;
+            EXPECT_EQ(findTool(tool.name, features), &tool) << tool.name;
+        }
+        EXPECT_EQ(findTool("no_such_tool", features), nullptr);
     }
-    EXPECT_EQ(findTool("no_such_tool"), nullptr);
+}
+
+TEST(ToolTable, ThePictureToolFollowsTheCatalogFromTheSecondRevisionOn) {
+    const std::vector<McpTool>& catalog = mcpTools(featuresOf(Revision::v2024_11_05));
+    EXPECT_EQ(findTool("get_picture", featuresOf(Revision::v2024_11_05)), nullptr);
+    for (const Revision revision :
+         {Revision::v2025_03_26, Revision::v2025_06_18, Revision::v2025_11_25, Revision::v2026_07_28}) {
+        const RevisionFeatures features = featuresOf(revision);
+        const std::vector<McpTool> tools = offered(features, false);
+        ASSERT_EQ(tools.size(), catalog.size() + 1) << revisionText(revision);
+        for (std::size_t i = 0; i < catalog.size(); ++i)
+            EXPECT_EQ(quorvel::json::toJson(tools[i].toJson(features)),
+                      quorvel::json::toJson(catalog[i].toJson(features)));
+        EXPECT_EQ(tools.back().name, "get_picture") << revisionText(revision);
+        const std::vector<McpTool> withViews = offered(features, true);
+        ASSERT_EQ(withViews.size(), tools.size() + 1) << revisionText(revision);
+        EXPECT_EQ(withViews.back().name, "view_scene") << revisionText(revision);
+    }
+    const McpTool& picture = *findTool("get_picture", featuresOf(Revision::v2025_11_25));
+    EXPECT_EQ(quorvel::json::toJson(picture.inputSchema),
+              R"({"type":"object","properties":{"ws":{"type":"string","description":"имя (storage key) воркспейса"},)"
+              R"("key":{"type":"string","description":"ключ узла `namespace::id`"},"x":{"type":"number"},)"
+              R"("y":{"type":"number"},"width":{"type":"number"},"height":{"type":"number"}},"required":["ws"]})");
 }
 
 TEST(PromptTable, ListsExactlyTheCatalogAndBuildsEveryEntry) {

@@ -24,7 +24,7 @@ std::string keysOf(const bj::object& object) {
     return keys;
 }
 
-const McpTool& tool(std::string_view name) { return *findTool(name); }
+const McpTool& tool(std::string_view name) { return *findTool(name, featuresOf(Revision::v2026_07_28)); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ TEST(Revision, ListingsGrowTitlesAndAnnotationsOnlyFromTheirRevision) {
     for (const Case& c : cases) {
         const RevisionFeatures features = featuresOf(c.revision);
         const std::string label(revisionText(c.revision));
-        for (const McpTool& each : mcpTools()) EXPECT_EQ(keysOf(each.toJson(features)), c.toolKeys) << label;
+        for (const McpTool& each : mcpTools(features)) EXPECT_EQ(keysOf(each.toJson(features)), c.toolKeys) << label;
         for (const McpPrompt& each : mcpPrompts()) EXPECT_EQ(keysOf(each.toJson(features)), c.promptKeys) << label;
         for (const bj::value& each : resourceTemplates(features))
             EXPECT_EQ(keysOf(each.get_object()), c.templateKeys) << label;
@@ -78,10 +78,12 @@ TEST(Revision, ToolAnnotationsSayWhatEachToolDoes) {
          R"({"title":"Изменить узел","readOnlyHint":false,"destructiveHint":false,"idempotentHint":true,"openWorldHint":false})"},
         {"add_node",
          R"({"title":"Добавить узел","readOnlyHint":false,"destructiveHint":false,"idempotentHint":false,"openWorldHint":false})"},
+        {"get_picture",
+         R"({"title":"Картинка воркспейса","readOnlyHint":true,"destructiveHint":false,"idempotentHint":true,"openWorldHint":false})"},
     };
     for (const auto& [name, annotations] : cases)
         EXPECT_EQ(quorvel::json::toJson(tool(name).toJson(features).at("annotations")), annotations) << name;
-    for (const McpTool& each : mcpTools()) {
+    for (const McpTool& each : mcpTools(features)) {
         const bj::object listed = each.toJson(features);
         EXPECT_EQ(listed.at("title"), listed.at("annotations").at("title")) << each.name;
         EXPECT_EQ(listed.at("annotations").at("openWorldHint"), false) << each.name;
