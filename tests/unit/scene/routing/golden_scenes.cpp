@@ -96,16 +96,21 @@ GoldenScene shortEdgeScene(std::uint64_t seed) {
     constexpr int kCards = 40;
     bj::array tree;
     for (int i = 0; i < kCards; ++i) {
-        tree.push_back(noteCard("c" + std::to_string(i), (i % kColumns) * 420 + numbers.real(-30, 30),
-                                (i / kColumns) * 240 + numbers.real(-30, 30), numbers.between(14, 26) * 10, 120,
-                                numbers));
+        // Drawn one statement each, last argument first: the order the
+        // committed geometry was made with, whatever the compiler's order of
+        // evaluating arguments.
+        const double width = numbers.between(14, 26) * 10;
+        const double y = (i / kColumns) * 240 + numbers.real(-30, 30);
+        const double x = (i % kColumns) * 420 + numbers.real(-30, 30);
+        tree.push_back(noteCard("c" + std::to_string(i), x, y, width, 120, numbers));
     }
     bj::array edges;
     for (int k = 0; k < 60; ++k) {
         const int from = k % kCards;
         int to = from;
         while (to == from || to < 0 || to >= kCards) {
-            to = from + numbers.between(-2, 2) * kColumns + numbers.between(-2, 2);
+            const int rows = numbers.between(-2, 2);
+            to = from + rows * kColumns + numbers.between(-2, 2);
         }
         bj::object e = edge("e" + std::to_string(k), "c" + std::to_string(from), "c" + std::to_string(to), "orthogonal");
         e["laneMode"] = numbers.pick(kLaneModes);
@@ -128,8 +133,9 @@ GoldenScene longEdgeScene(std::uint64_t seed) {
     constexpr int kCards = 30;
     bj::array tree;
     for (int i = 0; i < kCards; ++i) {
-        tree.push_back(typedCard("c" + std::to_string(i), "image", (i % kColumns) * 480 + numbers.real(-40, 40),
-                                 (i / kColumns) * 300 + numbers.real(-40, 40), 240, 120));
+        const double y = (i / kColumns) * 300 + numbers.real(-40, 40);
+        const double x = (i % kColumns) * 480 + numbers.real(-40, 40);
+        tree.push_back(typedCard("c" + std::to_string(i), "image", x, y, 240, 120));
     }
     bj::array edges;
     for (int k = 0; k < 40; ++k) {
@@ -155,14 +161,20 @@ GoldenScene mixed(std::uint64_t seed) {
     std::vector<std::string> ids;
     const auto note = [&](const std::string& id, double x, double y) {
         ids.push_back(id);
-        return noteCard(id, x, y, numbers.between(12, 24) * 10, numbers.between(6, 14) * 10, numbers);
+        const double height = numbers.between(6, 14) * 10;
+        const double width = numbers.between(12, 24) * 10;
+        return noteCard(id, x, y, width, height, numbers);
     };
     bj::array inner;
     for (int i = 0; i < 4; ++i) inner.push_back(note("in" + std::to_string(i), 40 + (i % 2) * 300, 60 + (i / 2) * 200));
     bj::array outer{group("inner", 60, 60, 700, 480, std::move(inner))};
     for (int i = 0; i < 3; ++i) outer.push_back(note("out" + std::to_string(i), 860, 60 + i * 180));
     bj::array column;
-    for (int i = 0; i < 3; ++i) column.push_back(note("col" + std::to_string(i), numbers.real(0, 40), numbers.real(0, 300)));
+    for (int i = 0; i < 3; ++i) {
+        const double y = numbers.real(0, 300);
+        const double x = numbers.real(0, 40);
+        column.push_back(note("col" + std::to_string(i), x, y));
+    }
     bj::object flow = group("flow", 1400, 0, 320, 600, std::move(column));
     flow["layout"] = "column";
     bj::array sheetItems;
@@ -218,7 +230,9 @@ GoldenScene fans(std::uint64_t seed) {
         const std::string b = "b" + std::to_string(pair);
         const double y = pair * 220 + numbers.real(-20, 20);
         tree.push_back(noteCard(a, 0, y, 200, 100, numbers));
-        tree.push_back(noteCard(b, 700 + numbers.real(-150, 150), y + numbers.real(-180, 180), 200, 100, numbers));
+        const double by = y + numbers.real(-180, 180);
+        const double bx = 700 + numbers.real(-150, 150);
+        tree.push_back(noteCard(b, bx, by, 200, 100, numbers));
         for (int k = numbers.between(2, 4); k > 0; --k) {
             bj::object e = edge("e" + std::to_string(edgeCount++), a, b, "orthogonal");
             e["laneMode"] = "fan";
