@@ -31,7 +31,12 @@ was before, so every call sees N edges.
 
 Prints Markdown tables on stdout; any error answer or failed request raises.
 
-    tool_latency.py --mcp BIN --parse-timer BIN --url URL [--sizes 1000,10000] [--calls 20,10] --work DIR
+    tool_latency.py --mcp BIN --parse-timer BIN --url URL [--sizes 1000,10000] [--calls 20,10]
+                    [--kinds bundle,get_node] --work DIR
+
+--kinds runs only those kinds of call (names as in GOAL_FLOOR_RATIOS and
+KINDS below), for measuring one of them alone; the bare PATCH series run
+only when an edit tool is among them.
 """
 import argparse
 import copy
@@ -64,6 +69,7 @@ CALL_LABELS = [
     ("add_edge", "add_edge"),
 ]
 KINDS = [kind for kind, _ in CALL_LABELS]
+EDIT_KINDS = ("update_node", "add_edge")
 
 
 class Canvas:
@@ -190,7 +196,7 @@ class SizeRun:
         env = server_environment(self.args.url)
         stderr_log = os.path.join(self.args.work, "mcp.err")
         medians, peaks, idle_rss = {}, {}, 0
-        for kind in KINDS:
+        for kind in self.args.kinds:
             with McpProcess([self.args.mcp], env, self.args.timeout, stderr_log) as mcp:
                 mcp.initialize()
                 idle_rss = max(idle_rss, mcp.peak_rss_bytes())
@@ -226,7 +232,7 @@ class SizeRun:
         row = {"n": self.n, "calls": self.calls}
         row.update(self.floor())
         row["floor_ms"] = row["get_ms"] + row["parse_ms"]
-        row["patch_ms"] = self.bare_patches()
+        row["patch_ms"] = self.bare_patches() if set(self.args.kinds) & set(EDIT_KINDS) else {}
         row["call_ms"], row["rss"] = self.tool_calls()
         return row
 
@@ -242,6 +248,8 @@ def report(rows, calls_text):
     calls = [["floor: GET + parse"] + sum([[ms(row["floor_ms"]), ""] for row in rows], []) + [""]]
     memory = []
     for kind, label in CALL_LABELS:
+        if kind not in rows[0]["call_ms"]:
+            continue
         cells = [label]
         for row in rows:
             cells += [ms(row["call_ms"][kind]), times(row["call_ms"][kind] / row["floor_ms"])]
@@ -255,7 +263,9 @@ def report(rows, calls_text):
     memory_head.append("goal < %g× at N=%s" % (GOAL_RSS_RATIO, count(rows[-1]["n"])))
     edits = []
     for row in rows:
-        for kind in ("update_node", "add_edge"):
+        for kind in EDIT_KINDS:
+            if kind not in row["call_ms"]:
+                continue
             call = row["call_ms"][kind]
             base = row["get_ms"] + row["parse_ms"] + row["patch_ms"][kind]
             share = (call - base) / call
@@ -305,8 +315,13 @@ def main():
     parser.add_argument("--work", required=True, help="folder for temporary files and quorvel_mcp's stderr")
     parser.add_argument("--sizes", default="1000,10000,100000")
     parser.add_argument("--calls", default="20,10,5", help="calls per kind, one per size (the last one repeats)")
+    parser.add_argument("--kinds", default=",".join(KINDS), help="kinds of call to run, comma-separated")
     parser.add_argument("--timeout", type=float, default=300, help="seconds allowed per call")
     args = parser.parse_args()
+    args.kinds = [kind for kind in args.kinds.split(",") if kind]
+    unknown = set(args.kinds) - set(KINDS)
+    if unknown:
+        parser.error("unknown kinds: " + ", ".join(sorted(unknown)))
 
     sizes = [int(s) for s in args.sizes.split(",") if s]
     counts = [int(c) for c in args.calls.split(",") if c]

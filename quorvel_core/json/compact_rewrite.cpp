@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 namespace quorvel::json {
@@ -16,14 +17,110 @@ namespace {
 
 namespace bj = boost::json;
 
+// Where the rewrite's bytes go. While the source read so far is its own
+// compact form, nothing is written piece by piece: the first `matched_`
+// bytes of the source are known to equal the result so far, and they are
+// copied (escaped when asked) in long runs. At the first piece that differs,
+// the runs matched so far are copied and every later piece is written.
+class CompactOutput {
+public:
+    CompactOutput(const std::string& source, CompactForm form) : source_(source), form_(form) {}
+
+    std::string out;
+
+    // Brackets, separators, numbers and literals: the same in both forms.
+    void put(char c) { put(std::string_view(&c, 1)); }
+    void put(std::string_view bytes) {
+        if (matching_) {
+            if (matches(bytes)) return;
+            diverge();
+        }
+        out.append(bytes);
+    }
+
+    // A string or key, quoted: in the escaped form its quotes and escapes
+    // are escaped once more.
+    void putString(std::string_view text) {
+        if (matching_) {
+            if (isSourceString(text)) {
+                matched_ += text.size() + 2;
+                return;
+            }
+            scratch_.clear();
+            appendQuoted(scratch_, text);
+            if (matches(scratch_)) return;
+            diverge();
+        }
+        writeString(text);
+    }
+
+    // Copies the source matched and not yet copied.
+    void copyMatched() {
+        const std::string_view run(source_.data() + copied_, matched_ - copied_);
+        if (form_ == CompactForm::plain) {
+            out.append(run);
+        } else {
+            appendEscaped(out, run);
+        }
+        copied_ = matched_;
+    }
+
+private:
+    const std::string& source_;  // grows as pieces come: held by offsets only
+    CompactForm form_;
+    bool matching_ = true;
+    std::size_t matched_ = 0;
+    std::size_t copied_ = 0;
+    std::string scratch_;  // a string's compact form, to compare with the source
+    std::string escapedOnce_;  // a string's content on its way to escaped output
+
+    bool matches(std::string_view bytes) {
+        if (source_.compare(matched_, bytes.size(), bytes) != 0) return false;
+        matched_ += bytes.size();
+        return true;
+    }
+
+    // The parser hands a string that stood in the source without escapes,
+    // all in one piece, as a view of the source itself; strict JSON holds no
+    // quote, backslash or control character there, so it is its own
+    // compact form when the quotes stand right around it.
+    bool isSourceString(std::string_view text) const {
+        const std::size_t close = matched_ + 1 + text.size();
+        return text.data() == source_.data() + matched_ + 1 && close < source_.size() && source_[matched_] == '"' &&
+               source_[close] == '"';
+    }
+
+    void diverge() {
+        copyMatched();
+        matching_ = false;
+    }
+
+    void writeString(std::string_view text) {
+        if (form_ == CompactForm::plain) {
+            appendQuoted(out, text);
+            return;
+        }
+        out += "\\\"";
+        if (escapedLength(text) == text.size()) {
+            out.append(text);  // most keys and texts: nothing to escape twice
+        } else {
+            escapedOnce_.clear();
+            appendEscaped(escapedOnce_, text);
+            appendEscaped(out, escapedOnce_);
+        }
+        out += "\\\"";
+    }
+};
+
 // Writes each parser event at once; keeps, per open container, whether an
 // element was written and, for objects, the keys seen.
 class CompactWriter : public HandlerLimits {
 public:
+    CompactWriter(const std::string& source, std::string_view dropped, CompactForm form)
+        : output(source, form), droppedKey(dropped) {}
 
-    std::string* out = nullptr;
+    CompactOutput output;
     std::string_view droppedKey;
-    CompactForm form = CompactForm::plain;
     bool topIsObject = false;
     bool repeatedKey = false;
 
@@ -36,7 +133,7 @@ public:
         return open('{');
     }
     bool on_object_end(std::size_t, bj::error_code&) {
-        std::vector<std::string>& keys = keysAt(levels_.size() - 1);
+        std::vector<std::size_t>& keys = keysAt(levels_.size() - 1);
         if (keys.size() > kKeysComparedInTurn) {
             std::sort(keys.begin(), keys.end());
             if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) repeatedKey = true;
@@ -54,10 +151,10 @@ public:
         }
         // A string that came in one piece is written from the input itself.
         if (pending_.empty()) {
-            putString(s);
+            output.putString(s);
         } else {
             pending_.append(s.data(), s.size());
-            putString(pending_);
+            output.putString(pending_);
             pending_.clear();
         }
         return true;
@@ -67,9 +164,13 @@ public:
         return true;
     }
     bool on_key(bj::string_view s, std::size_t, bj::error_code&) {
-        pending_.append(s.data(), s.size());
-        key();
-        pending_.clear();
+        if (pending_.empty()) {
+            key(s);
+        } else {
+            pending_.append(s.data(), s.size());
+            key(pending_);
+            pending_.clear();
+        }
         return true;
     }
     bool on_number_part(bj::string_view s, bj::error_code&) {
@@ -78,25 +179,28 @@ public:
     }
     bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) {
         real_.clear();
-        if (scalar()) appendNumber(i);
+        if (scalar()) putNumber(i);
         return true;
     }
     bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) {
         real_.clear();
-        if (scalar()) appendNumber(u);
+        if (scalar()) putNumber(u);
         return true;
     }
     bool on_double(double approximate, bj::string_view s, bj::error_code&) {
         const double exact = real_.finish(approximate, s);
-        if (scalar()) appendReal(*out, exact);
+        if (!scalar()) return true;
+        number_.clear();
+        appendReal(number_, exact);
+        output.put(number_);
         return true;
     }
     bool on_bool(bool b, bj::error_code&) {
-        if (scalar()) *out += b ? "true" : "false";
+        if (scalar()) output.put(b ? "true" : "false");
         return true;
     }
     bool on_null(bj::error_code&) {
-        if (scalar()) *out += "null";
+        if (scalar()) output.put("null");
         return true;
     }
     bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
@@ -108,9 +212,12 @@ private:
         bool isArray = false;
     };
     std::vector<Level> levels_;
-    std::vector<std::vector<std::string>> keys_;  // reused from object to object
+    // Per open object, the hashes of its keys, reused from object to object.
+    // Two keys that only share a hash count as repeated: the caller then
+    // takes the tree, which writes the same text, only slower.
+    std::vector<std::vector<std::size_t>> keys_;
     std::string pending_;
-    std::string escapedOnce_;  // a string's content on its way to escaped output
+    std::string number_;
     ExactReal real_;
     SkippedValue dropped_;  // the dropped key's value
 
@@ -118,14 +225,22 @@ private:
     // one's are sorted at its end.
     static constexpr std::size_t kKeysComparedInTurn = 16;
 
-    void rememberKey() {
-        std::vector<std::string>& keys = keysAt(levels_.size() - 1);
-        if (keys.size() < kKeysComparedInTurn && std::find(keys.begin(), keys.end(), pending_) != keys.end())
-            repeatedKey = true;
-        keys.push_back(pending_);
+    // FNV-1a: keys are a few bytes, too short for a library hash to pay off.
+    static std::size_t keyHash(std::string_view name) {
+        std::uint64_t hash = 0xcbf29ce484222325;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        return static_cast<std::size_t>(hash);
     }
 
-    std::vector<std::string>& keysAt(std::size_t depth) {
+    void rememberKey(std::string_view name) {
+        std::vector<std::size_t>& keys = keysAt(levels_.size() - 1);
+        const std::size_t hash = keyHash(name);
+        if (keys.size() < kKeysComparedInTurn && std::find(keys.begin(), keys.end(), hash) != keys.end())
+            repeatedKey = true;
+        keys.push_back(hash);
+    }
+
+    std::vector<std::size_t>& keysAt(std::size_t depth) {
         if (keys_.size() <= depth) keys_.resize(depth + 1);
         return keys_[depth];
     }
@@ -134,7 +249,7 @@ private:
     bool startValue() {
         if (dropped_.active()) return false;
         if (!levels_.empty() && levels_.back().isArray) {
-            if (levels_.back().written) *out += ',';
+            if (levels_.back().written) output.put(',');
             levels_.back().written = true;
         }
         return true;
@@ -151,7 +266,7 @@ private:
             dropped_.enter();
         } else {
             startValue();
-            *out += bracket;
+            output.put(bracket);
         }
         levels_.push_back(Level{false, bracket == '['});
         if (bracket == '{') keysAt(levels_.size() - 1).clear();
@@ -163,70 +278,93 @@ private:
         if (dropped_.active()) {
             dropped_.leave();
         } else {
-            *out += bracket;
+            output.put(bracket);
         }
         return true;
     }
 
-    void key() {
-        rememberKey();
+    void key(std::string_view name) {
+        rememberKey(name);
         if (dropped_.active()) return;
-        if (levels_.size() == 1 && pending_ == droppedKey) {
+        if (levels_.size() == 1 && name == droppedKey) {
             dropped_.start();
             return;
         }
         Level& level = levels_.back();
-        if (level.written) *out += ',';
+        if (level.written) output.put(',');
         level.written = true;
-        putString(pending_);
-        *out += ':';
-    }
-
-    // Brackets, separators, numbers and literals read the same escaped;
-    // only strings differ: their quotes and escapes are escaped once more.
-    void putString(std::string_view text) {
-        if (form == CompactForm::plain) {
-            appendQuoted(*out, text);
-            return;
-        }
-        *out += "\\\"";
-        if (escapedLength(text) == text.size()) {
-            out->append(text);  // most keys and texts: nothing to escape twice
-        } else {
-            escapedOnce_.clear();
-            appendEscaped(escapedOnce_, text);
-            appendEscaped(*out, escapedOnce_);
-        }
-        *out += "\\\"";
+        output.putString(name);
+        output.put(':');
     }
 
     template <typename Integer>
-    void appendNumber(Integer value) {
+    void putNumber(Integer value) {
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out->append(buffer, result.ptr);
+        output.put(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     }
 };
 
 }  // namespace
 
+class CompactRewriter::Impl {
+public:
+    Impl(std::string_view droppedKey, CompactForm form, std::size_t expectedSize)
+        : parser_(parseOptions(), text_, droppedKey, form) {
+        text_.reserve(expectedSize);
+        // Dropping blanks and a key only shrinks the text (a rare number
+        // written longer aside), so its own length is room enough; escaped,
+        // its quotes double, and a quarter more is room for a text dense
+        // with them. Room reserved and never written costs no memory.
+        std::string& out = parser_.handler().output.out;
+        out.reserve(form == CompactForm::plain ? expectedSize : expectedSize + expectedSize / 4);
+    }
+
+    void append(std::string_view piece) {
+        const std::size_t start = text_.size();
+        text_.append(piece);
+        if (failed_) return;
+        bj::error_code ec;
+        const std::size_t used = parser_.write_some(true, text_.data() + start, piece.size(), ec);
+        // Past a repeated key the result is never used: only the text is kept.
+        failed_ = ec || used != piece.size() || parser_.handler().repeatedKey;
+        if (!failed_) parser_.handler().output.copyMatched();
+    }
+
+    std::optional<std::string> finish() {
+        if (failed_) return std::nullopt;
+        bj::error_code ec;
+        parser_.write_some(false, text_.data() + text_.size(), 0, ec);
+        CompactWriter& result = parser_.handler();
+        if (ec || !result.topIsObject || result.repeatedKey) return std::nullopt;
+        result.output.copyMatched();
+        return std::move(result.output.out);
+    }
+
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;  // first: the parser's handler reads it
+    bj::basic_parser<CompactWriter> parser_;
+    bool failed_ = false;
+};
+
+CompactRewriter::CompactRewriter(std::string_view droppedKey, CompactForm form, std::size_t expectedSize)
+    : impl_(std::make_unique<Impl>(droppedKey, form, expectedSize)) {}
+
+CompactRewriter::~CompactRewriter() = default;
+
+void CompactRewriter::append(std::string_view piece) { impl_->append(piece); }
+
+std::optional<std::string> CompactRewriter::finish() { return impl_->finish(); }
+
+const std::string& CompactRewriter::text() const { return impl_->text(); }
+
 std::optional<std::string> compactObjectWithout(std::string_view text, std::string_view droppedKey,
                                                 CompactForm form) {
-    std::string out;
-    // Dropping blanks and a key only shrinks the text (a rare number written
-    // longer aside), so its own length is room enough; escaped, its quotes
-    // double, and a quarter more is room for a text dense with them. Room
-    // reserved and never written costs no memory.
-    out.reserve(form == CompactForm::plain ? text.size() : text.size() + text.size() / 4);
-    bj::basic_parser<CompactWriter> parser(parseOptions());
-    parser.handler().out = &out;
-    parser.handler().droppedKey = droppedKey;
-    parser.handler().form = form;
-    bj::error_code ec;
-    const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
-    const CompactWriter& result = parser.handler();
-    if (ec || used != text.size() || !result.topIsObject || result.repeatedKey) return std::nullopt;
-    return out;
+    CompactRewriter rewriter(droppedKey, form, text.size());
+    rewriter.append(text);
+    return rewriter.finish();
 }
 
 }  // namespace quorvel::json

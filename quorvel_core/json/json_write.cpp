@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel::json {
 namespace {
 
@@ -25,35 +29,40 @@ constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
 
 bool needsEscape(unsigned char c) { return kExtraBytes[c] != 0; }
 
-// The high bit of each byte of the word (read little-endian) that is below
-// 0x20, a quote or a backslash: the usual bit tricks for "a byte is less than
-// n" and "a byte is zero". Bits above the first hit may be false, the lowest
-// set bit never is.
-std::uint64_t escapeBits(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-    const std::uint64_t below20 = (word - 0x20 * kOnes) & ~word & kHighs;
-    return below20 | zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\\' * kOnes));
+constexpr std::size_t kBlock = 16;
+
+// One bit per byte of the 16 at `p` that needs an escape (below 0x20, a
+// quote or a backslash), the first byte in the lowest bit. Text is scanned
+// a block at a time: escapes are rare in most texts and every few bytes in
+// JSON text (its quotes), and a mask serves both.
+std::uint32_t escapeMask(const char* p) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Bytes below 0x20 are those whose unsigned minimum with 0x1F is themselves.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(quote, backslash))));
+#else
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) mask |= std::uint32_t{needsEscape(static_cast<unsigned char>(p[i]))} << i;
+    return mask;
+#endif
 }
 
-// Where the next byte that needs an escape is, from `at` on; the size when
-// there is none. Eight bytes at a time: most text needs no escape at all.
-std::size_t nextEscape(std::string_view text, std::size_t at) {
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + 8 <= text.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + at, 8);
-            const std::uint64_t bits = escapeBits(word);
-            if (bits != 0) return at + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-        }
-    }
-    while (at < text.size() && !needsEscape(static_cast<unsigned char>(text[at]))) ++at;
-    return at;
+// Calls `onEscape(at)` for each byte of `text` that needs an escape, in order.
+template <typename OnEscape>
+void forEachEscape(std::string_view text, OnEscape onEscape) {
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock)
+        for (std::uint32_t mask = escapeMask(text.data() + at); mask != 0; mask &= mask - 1)
+            onEscape(at + static_cast<std::size_t>(std::countr_zero(mask)));
+    for (; at < text.size(); ++at)
+        if (needsEscape(static_cast<unsigned char>(text[at]))) onEscape(at);
 }
 
 // Writes the escape of `c` at `at`; returns the end of what it wrote.
-char* writeEscape(char* at, unsigned char c) {
+inline char* writeEscape(char* at, unsigned char c) {
     *at++ = '\\';
     switch (c) {
         case '"': *at++ = '"'; return at;
@@ -161,8 +170,7 @@ void appendReal(std::string& out, double value) {
 
 std::size_t escapedLength(std::string_view text) {
     std::size_t length = text.size();
-    for (std::size_t at = nextEscape(text, 0); at < text.size(); at = nextEscape(text, at + 1))
-        length += kExtraBytes[static_cast<unsigned char>(text[at])];
+    forEachEscape(text, [&](std::size_t at) { length += kExtraBytes[static_cast<unsigned char>(text[at])]; });
     return length;
 }
 
@@ -182,16 +190,31 @@ void appendEscaped(std::string& out, std::string_view text) {
         out.append(text);
         return;
     }
+    // Whole blocks are stored at the cursor, which then moves only past the
+    // bytes before the block's first escape: a block's worth of room at the
+    // end keeps the last store inside the buffer.
     const std::size_t start = out.size();
-    out.resize(start + length);
+    out.resize(start + length + kBlock);
     char* cursor = out.data() + start;
-    std::size_t runStart = 0;
-    for (std::size_t at = nextEscape(text, 0); at < text.size(); at = nextEscape(text, runStart)) {
-        cursor = std::copy(text.data() + runStart, text.data() + at, cursor);
-        cursor = writeEscape(cursor, static_cast<unsigned char>(text[at]));
-        runStart = at + 1;
+    const char* in = text.data();
+    std::size_t at = 0;
+    while (at + kBlock <= text.size()) {
+        const std::uint32_t mask = escapeMask(in + at);
+        std::memcpy(cursor, in + at, kBlock);
+        if (mask == 0) {
+            cursor += kBlock;
+            at += kBlock;
+            continue;
+        }
+        const auto run = static_cast<std::size_t>(std::countr_zero(mask));
+        cursor = writeEscape(cursor + run, static_cast<unsigned char>(in[at + run]));
+        at += run + 1;
     }
-    std::copy(text.data() + runStart, text.data() + text.size(), cursor);
+    for (; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(in[at]);
+        cursor = needsEscape(c) ? writeEscape(cursor, c) : (*cursor = static_cast<char>(c), cursor + 1);
+    }
+    out.resize(start + length);
 }
 
 void appendJson(std::string& out, const bj::value& value) { Writer(out, 0).write(value); }
