@@ -35,9 +35,13 @@ boost::asio::awaitable<mcp::ApiResponse> FakeCanvasApi::call(std::string_view me
 }
 
 // The same answer as text, the way it would come over the wire.
-boost::asio::awaitable<net::HttpResponse> FakeCanvasApi::getRaw(std::string path) {
+boost::asio::awaitable<net::HttpResponse> FakeCanvasApi::getInto(std::string path, net::BodySink& sink) {
     const mcp::ApiResponse result = answer("GET", path, nullptr);
-    co_return net::HttpResponse{result.status, "application/json", result.body ? json::toJson(*result.body) : ""};
+    const std::string text = result.body ? json::toJson(*result.body) : "";
+    net::HttpResponse head{result.status, "application/json", ""};
+    sink.begin(head.status, head.contentType, text.size());
+    sink.append(text);
+    co_return head;
 }
 
 mcp::ApiResponse FakeCanvasApi::answer(std::string_view method, const std::string& path, const bj::value* body) {

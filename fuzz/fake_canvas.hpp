@@ -19,7 +19,7 @@ public:
     boost::asio::awaitable<mcp::ApiResponse> call(std::string_view method, std::string path,
                                                 const boost::json::value* body,
                                                 const mcp::TreeOptions* tree) override;
-    boost::asio::awaitable<net::HttpResponse> getRaw(std::string path) override;
+    boost::asio::awaitable<net::HttpResponse> getInto(std::string path, net::BodySink& sink) override;
 
     // Requests other than GET that reached the canvas, refused ones included.
     std::size_t writeRequests() const { return writeRequests_; }

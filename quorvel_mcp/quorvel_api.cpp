@@ -44,9 +44,13 @@ boost::asio::awaitable<ApiResponse> QuorvelApi::call(std::string_view method, st
 
 boost::asio::awaitable<net::HttpResponse> QuorvelApi::getRaw(std::string path) {
     TextSink sink;
-    net::HttpResponse answer = co_await send(std::string_view("GET"), path, nullptr, sink);
+    net::HttpResponse answer = co_await getInto(std::move(path), sink);
     answer.body = std::move(sink.text);
     co_return answer;
+}
+
+boost::asio::awaitable<net::HttpResponse> QuorvelApi::getInto(std::string path, net::BodySink& sink) {
+    co_return co_await send(std::string_view("GET"), path, nullptr, sink);
 }
 
 boost::asio::awaitable<net::HttpResponse> QuorvelApi::send(std::string_view method, const std::string& path,

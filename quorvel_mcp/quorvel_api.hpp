@@ -38,7 +38,11 @@ public:
                                                    const TreeOptions* tree = nullptr);
 
     // A GET whose answer comes exactly as it came, body as text.
-    virtual boost::asio::awaitable<net::HttpResponse> getRaw(std::string path);
+    boost::asio::awaitable<net::HttpResponse> getRaw(std::string path);
+    // The same with the body handed to `sink` piece by piece as it arrives;
+    // the answer carries the status and content type only.
+    // Virtual so that the fuzz targets can answer from memory, without a network.
+    virtual boost::asio::awaitable<net::HttpResponse> getInto(std::string path, net::BodySink& sink);
 
     TokenSource& tokens() { return tokens_; }
 

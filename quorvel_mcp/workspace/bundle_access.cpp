@@ -21,6 +21,19 @@ bool patchRefused(int status) { return status == 404 || status == 405 || status 
 constexpr std::string_view kAssets = "assetsB64";
 constexpr std::string_view kEdges = "edges";
 
+// Rewrites the bundle's text as it arrives, so that the rewrite is mostly
+// done when the last piece comes; keeps the text for the tree when the
+// rewrite cannot serve. Starts over when a request is repeated.
+class BundleRewrite : public net::BodySink {
+public:
+    void begin(int, std::string_view, std::optional<std::uint64_t> contentLength) override {
+        rewriter.emplace(kAssets, json::CompactForm::escaped, contentLength ? static_cast<std::size_t>(*contentLength) : 0);
+    }
+    void append(std::string_view piece) override { rewriter->append(piece); }
+
+    std::optional<json::CompactRewriter> rewriter{std::in_place, kAssets, json::CompactForm::escaped};
+};
+
 bj::object bundleOf(const std::string& ws, ApiResponse& answer) {
     if (answer.status != 200 || !answer.body || !answer.body->is_object())
         throw McpError("воркспейс " + ws + ": " + describeAnswer(answer));
@@ -56,11 +69,14 @@ FetchedBundle BundleAccess::treeOf(const std::string& ws, const net::HttpRespons
 }
 
 boost::asio::awaitable<std::string> BundleAccess::escapedBundleText(const std::string& ws) {
-    const net::HttpResponse raw = co_await bundleAnswer(ws);
+    if (ws.empty()) throw McpError("нужен ws");
+    BundleRewrite sink;
+    net::HttpResponse raw = co_await api_.getInto(api_paths::workspace(ws), sink);
     if (raw.status == 200) {
-        std::optional<std::string> compact = json::compactObjectWithout(raw.body, kAssets, json::CompactForm::escaped);
+        std::optional<std::string> compact = sink.rewriter->finish();
         if (compact) co_return std::move(*compact);
     }
+    raw.body = sink.rewriter->text();
     std::string escaped;
     json::appendEscaped(escaped, json::toJson(treeOf(ws, raw).tree));
     co_return escaped;

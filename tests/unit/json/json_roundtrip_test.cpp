@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,35 @@ TEST(JsonWrite, EscapesEveryControlCharacterAndMeasuresIt) {
     std::string written;
     qj::appendEscaped(written, std::string("\"\\\b\f\n\r\t\x01\x1f\x7f", 10));
     EXPECT_EQ(written, R"(\"\\\b\f\n\r\t\u0001\u001f)" "\x7f");
+}
+
+// Texts as dense with escapes as JSON text itself (a quote every few
+// bytes), across blocks of the scan and at their ends: the same bytes as an
+// escape written one byte at a time.
+TEST(JsonWrite, EscapesDenseTextsAsByteByByte) {
+    const auto byByte = [](std::string_view text) {
+        const std::pair<char, const char*> named[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+                                                      {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
+        std::string out;
+        for (const char c : text) {
+            const auto* name = std::find_if(std::begin(named), std::end(named), [c](const auto& n) { return n.first == c; });
+            char code[8] = {c, 0};
+            if (name == std::end(named) && static_cast<unsigned char>(c) < 0x20)
+                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out += name != std::end(named) ? name->second : code;
+        }
+        return out;
+    };
+    const std::string_view alphabet[] = {"\"", "\\", "a", "{", ":", "\n", "\x01", "\x7f", "Ж", "😀", "\b", "\f", "\r", "\t", "\x1f", " "};
+    std::mt19937 random(5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t i = 0, n = random() % 48; i < n; ++i) text += alphabet[random() % std::size(alphabet)];
+        std::string escaped = "x";
+        qj::appendEscaped(escaped, text);
+        ASSERT_EQ(escaped, "x" + byByte(text)) << text;
+        ASSERT_EQ(qj::escapedLength(text), escaped.size() - 1) << text;
+    }
 }
 
 TEST(JsonWrite, PrettyFormUsesTwoSpaces) {
