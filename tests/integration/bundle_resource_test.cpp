@@ -47,4 +47,31 @@ TEST_F(BundleResource, ServesTheCompactBundleWithoutAssets) {
     }
 }
 
+// A body of many read pieces is rewritten as it arrives: what first differs
+// from the compact form (a blank, the assets, a repeated key, a break) comes
+// well after the first piece, and the answer is what the whole text gives.
+TEST_F(BundleResource, ServesALargeBundleAsTheWholeTextGivesIt) {
+    std::string records;
+    for (int i = 0; i < 3000; ++i) records += R"({"id":"c)" + std::to_string(i) + R"(","x":)" + std::to_string(i) + ".5},";
+    records.pop_back();
+    const std::string tree = R"({"tree":[)" + records + "]";
+    struct Case {
+        std::string stored;
+        std::string served;
+    };
+    const Case cases[] = {
+        {tree + R"(, "assetsB64" : {"a":"AAAA"},"title":"t"})", tree + R"(,"title":"t"})"},
+        {tree + R"(,"title":"a","title":"b"})", tree + R"(,"title":"b"})"},
+        {tree + R"(,"title":"a")", "error: воркспейс w: 200 " + tree.substr(0, 40)},
+    };
+    for (const Case& c : cases) {
+        storeText("w", c.stored);
+        const std::string served = read("w");
+        if (c.served.starts_with("error: "))
+            EXPECT_EQ(served.substr(0, c.served.size()), c.served);
+        else
+            EXPECT_EQ(served, c.served);
+    }
+}
+
 }  // namespace
