@@ -245,12 +245,19 @@ private:
         return keys_[depth];
     }
 
-    // Before any value: the separator inside an array; false while skipping.
+    // Before any value: the separator inside an array, the colon after its
+    // key inside an object; false while skipping. The colon waits for the
+    // value, so that every byte written has been read: a piece of the text
+    // may end right after a key.
     bool startValue() {
         if (dropped_.active()) return false;
-        if (!levels_.empty() && levels_.back().isArray) {
-            if (levels_.back().written) output.put(',');
-            levels_.back().written = true;
+        if (levels_.empty()) return true;
+        Level& level = levels_.back();
+        if (!level.isArray) {
+            output.put(':');
+        } else {
+            if (level.written) output.put(',');
+            level.written = true;
         }
         return true;
     }
@@ -294,7 +301,6 @@ private:
         if (level.written) output.put(',');
         level.written = true;
         output.putString(name);
-        output.put(':');
     }
 
     template <typename Integer>
