@@ -37,9 +37,7 @@ class McpProcess:
         while True:
             cut = self.buffer.find(b"\n", searched)
             if cut >= 0:
-                line = bytes(self.buffer[:cut])
-                del self.buffer[:cut + 1]
-                return line
+                return self._take_line(cut)
             searched = len(self.buffer)
             left = deadline - time.perf_counter()
             if left <= 0:
@@ -51,6 +49,21 @@ class McpProcess:
             if not chunk:
                 raise EOFError("the server closed its output (exit %s)" % self.proc.poll())
             self.buffer += chunk
+
+    def _take_line(self, cut):
+        """The buffer's first line, without its newline at `cut`. A large
+        answer is usually all the buffer holds: then the buffer itself is the
+        line, without copying tens of megabytes (twice, through a slice) into
+        fresh memory, which is the driver's cost and not the server's."""
+        if cut == len(self.buffer) - 1:
+            line = self.buffer
+            del line[cut:]
+            self.buffer = bytearray()
+            return line
+        with memoryview(self.buffer) as view:
+            line = bytes(view[:cut])
+        del self.buffer[:cut + 1]
+        return line
 
     def send(self, message):
         self.proc.stdin.write(json.dumps(message, separators=(",", ":")).encode() + b"\n")
