@@ -147,9 +147,10 @@ public:
         std::stable_sort(files.begin(), files.end(),
                          [](const CodeFile& a, const CodeFile& b) { return text::utf16Less(a.path, b.path); });
         const std::vector<FileRecordIds> recordIds = claimIds(files);
+        const detail::ImportTargets targets(fileIds_);
         bj::array groups;
         groups.reserve(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i]));
+        for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i], targets));
         return {std::move(groups), std::move(edges_)};
     }
 
@@ -175,11 +176,11 @@ private:
         return recordIds;
     }
 
-    bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds) {
+    bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds, const detail::ImportTargets& targets) {
         bj::array cards;
         cards.reserve(file.classes.size() + 1);
         cards.push_back(cardRecord(recordIds.card, lastSegment(file.path), "code-file", fileValues(file), file.members, ids_));
-        const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports);
+        const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports, targets);
         for (std::size_t i = 0; i < file.classes.size(); ++i) {
             const CodeClass& codeClass = file.classes[i];
             const std::string& classId = recordIds.classes[i];
@@ -187,7 +188,8 @@ private:
             linkBases(BaseScope{classId, recordIds.card, imported}, codeClass);
         }
         for (const std::string& target : imported) addEdge(recordIds.card, target, "import", true);
-        for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts)) addEdge(recordIds.card, target, "part", true);
+        for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts, targets))
+            addEdge(recordIds.card, target, "part", true);
 
         bj::object group = nodeRecord(recordIds.group, 12);
         group["name"] = jsonText(file.path);
@@ -268,14 +270,15 @@ private:
 
     // The file cards that a file's import or part directives name, in
     // order, the file itself left out.
-    std::vector<std::string> importedFileIds(const std::string& fileId, const std::string& path,
-                                             const std::vector<std::string>& specs) const {
-        std::vector<std::string> targets;
+    static std::vector<std::string> importedFileIds(const std::string& fileId, const std::string& path,
+                                                    const std::vector<std::string>& specs,
+                                                    const detail::ImportTargets& targets) {
+        std::vector<std::string> ids;
         for (const std::string& spec : specs) {
-            const auto target = detail::resolveImport(spec, path, fileIds_);
-            if (target && *target != fileId) targets.push_back(*target);
+            auto target = detail::resolveImport(spec, path, targets);
+            if (target && *target != fileId) ids.push_back(std::move(*target));
         }
-        return targets;
+        return ids;
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
