@@ -93,7 +93,7 @@ void rekeyRecords(bj::array& list, std::string_view targetNamespace, NewKeys& ke
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
         keys.claimFor(record, true);
-        record["namespace"] = jsonText(targetNamespace);
+        json::setValue(record, "namespace", jsonText(targetNamespace));
         if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
     }
 }
@@ -103,7 +103,7 @@ void rekeyEdges(bj::array& edges, std::string_view targetNamespace, NewKeys& key
     for (bj::value& entry : edges) {
         bj::object& edge = entry.get_object();
         keys.claimFor(edge, false);
-        edge["namespace"] = jsonText(targetNamespace);
+        json::setValue(edge, "namespace", jsonText(targetNamespace));
         for (const std::string_view end : {"start", "end"}) {
             bj::value* value = edge.if_contains(end);
             if (!value) continue;
@@ -141,8 +141,8 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
     const Box box = boundsOf(records);
     for (bj::value& entry : records) {
         bj::object& record = entry.as_object();
-        record["x"] = bundle::coordinateOf(record, "x") - box.left + kMargin;
-        record["y"] = bundle::coordinateOf(record, "y") - box.top + kTitleBand;
+        json::setValue(record, "x", bundle::coordinateOf(record, "x") - box.left + kMargin);
+        json::setValue(record, "y", bundle::coordinateOf(record, "y") - box.top + kTitleBand);
     }
     bj::object group(12);
     group["namespace"] = jsonText(targetNamespace);
