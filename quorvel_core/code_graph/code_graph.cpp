@@ -13,6 +13,7 @@
 #include "quorvel_core/text/trim.hpp"
 
 #include <boost/json/array.hpp>
+#include <boost/json/string.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -68,20 +69,34 @@ void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t wi
     record["visible"] = true;
 }
 
+// A member card with everything but its id, row and values: every member
+// card is a copy of it. Copying a record allocates its keys but, unlike
+// adding them one by one, never searches the record for each.
+const bj::object& memberCardTemplate() {
+    static const bj::object card = [] {
+        bj::object record = nodeRecord("", 13);
+        placeAt(record, kMemberLeft, kMemberTop, kMemberWidth, kMemberHeight);
+        record["fieldId"] = "members";
+        record["type"] = "typed";
+        record["typeId"] = "code-member";
+        record["values"] = bj::object();
+        record["children"] = bj::array();
+        return record;
+    }();
+    return card;
+}
+
 bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids) {
     bj::array cards;
     cards.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card = nodeRecord(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix), 13);
-        placeAt(card, kMemberLeft, kMemberTop + kMemberPitch * static_cast<std::int64_t>(index), kMemberWidth, kMemberHeight);
-        card["fieldId"] = "members";
-        card["type"] = "typed";
-        card["typeId"] = "code-member";
+        bj::object card = memberCardTemplate();
+        card.at("id") = jsonText(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix));
+        card.at("y") = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
         bj::object values{{"name", jsonText(member.name)}, {"kind", jsonText(member.kind)}, {"line", member.line}};
         if (member.isStatic) values["static"] = true;
-        card["values"] = std::move(values);
-        card["children"] = bj::array();
+        card.at("values") = std::move(values);
         cards.push_back(std::move(card));
     }
     return cards;
@@ -282,18 +297,43 @@ private:
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
-        bj::object edge = nodeRecord("ce" + std::to_string(edgeCount_++), 17);
-        placeAt(edge, 0, 0, 0, 0);
-        edge["type"] = "edge";
-        edge["start"] = std::string(kNamespace) + "::" + fromId;
-        edge["end"] = std::string(kNamespace) + "::" + toId;
-        edge["kind"] = "bezier";
-        edge["role"] = "reference";
-        edge["arrow"] = true;
-        edge["strokeWidth"] = dashed ? 1 : 2;
-        if (dashed) edge["dash"] = "dashed";
-        edge["label"] = jsonText(label);
+        bj::object edge = edgeTemplate(dashed);
+        edge.at("id") = jsonText("ce" + std::to_string(edgeCount_++));
+        edge.at("start") = keyOf(fromId);
+        edge.at("end") = keyOf(toId);
+        edge.at("label") = jsonText(label);
         edges_.push_back(std::move(edge));
+    }
+
+    static bj::string keyOf(const std::string& id) {
+        bj::string key;
+        key.reserve(kNamespace.size() + 2 + id.size());
+        key.append(kNamespace);
+        key.append("::");
+        key.append(id);
+        return key;
+    }
+
+    // An edge with everything but its id, ends and label; dashed for an
+    // import or part, solid and wider for a base class.
+    static const bj::object& edgeTemplate(bool dashed) {
+        static const auto make = [](bool withDash) {
+            bj::object edge = nodeRecord("", 17);
+            placeAt(edge, 0, 0, 0, 0);
+            edge["type"] = "edge";
+            edge["start"] = "";
+            edge["end"] = "";
+            edge["kind"] = "bezier";
+            edge["role"] = "reference";
+            edge["arrow"] = true;
+            edge["strokeWidth"] = withDash ? 1 : 2;
+            if (withDash) edge["dash"] = "dashed";
+            edge["label"] = "";
+            return edge;
+        };
+        static const bj::object dashedEdge = make(true);
+        static const bj::object solidEdge = make(false);
+        return dashed ? dashedEdge : solidEdge;
     }
 
     std::string source_;
