@@ -305,6 +305,7 @@ private:
         edges_.push_back(std::move(edge));
     }
 
+    // The key of a record of this bundle: every record is in one namespace.
     static bj::string keyOf(const std::string& id) {
         bj::string key;
         key.reserve(kNamespace.size() + 2 + id.size());
@@ -317,7 +318,7 @@ private:
     // An edge with everything but its id, ends and label; dashed for an
     // import or part, solid and wider for a base class.
     static const bj::object& edgeTemplate(bool dashed) {
-        static const auto make = [](bool withDash) {
+        const auto make = [](bool withDash) {
             bj::object edge = nodeRecord("", 17);
             placeAt(edge, 0, 0, 0, 0);
             edge["type"] = "edge";
