@@ -191,10 +191,12 @@ void appendEscaped(std::string& out, std::string_view text) {
         return;
     }
     // Whole blocks are stored at the cursor, which then moves only past the
-    // bytes before the block's first escape: a block's worth of room at the
-    // end keeps the last store inside the buffer.
+    // bytes before the block's first escape. The store stays inside the
+    // exact room: what is left to write is at least what is left to read.
+    // (Room beyond what was asked would make a caller's exact reservation
+    // grow, doubling a large text's buffer.)
     const std::size_t start = out.size();
-    out.resize(start + length + kBlock);
+    out.resize(start + length);
     char* cursor = out.data() + start;
     const char* in = text.data();
     std::size_t at = 0;
@@ -214,7 +216,6 @@ void appendEscaped(std::string& out, std::string_view text) {
         const auto c = static_cast<unsigned char>(in[at]);
         cursor = needsEscape(c) ? writeEscape(cursor, c) : (*cursor = static_cast<char>(c), cursor + 1);
     }
-    out.resize(start + length);
 }
 
 void appendJson(std::string& out, const bj::value& value) { Writer(out, 0).write(value); }

@@ -153,7 +153,7 @@ TEST(JsonWrite, EscapesEveryControlCharacterAndMeasuresIt) {
 
 // Texts as dense with escapes as JSON text itself (a quote every few
 // bytes), across blocks of the scan and at their ends: the same bytes as an
-// escape written one byte at a time.
+// escape written one byte at a time, in no more room than measured.
 TEST(JsonWrite, EscapesDenseTextsAsByteByByte) {
     const auto byByte = [](std::string_view text) {
         const std::pair<char, const char*> named[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
@@ -177,6 +177,13 @@ TEST(JsonWrite, EscapesDenseTextsAsByteByByte) {
         qj::appendEscaped(escaped, text);
         ASSERT_EQ(escaped, "x" + byByte(text)) << text;
         ASSERT_EQ(qj::escapedLength(text), escaped.size() - 1) << text;
+        // A buffer reserved to the measured length is never outgrown: a
+        // large answer's text would otherwise move into one twice its size.
+        std::string reserved;
+        reserved.reserve(qj::escapedLength(text));
+        const std::size_t room = reserved.capacity();
+        qj::appendEscaped(reserved, text);
+        ASSERT_EQ(reserved.capacity(), room) << text;
     }
 }
 
