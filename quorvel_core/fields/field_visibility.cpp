@@ -111,6 +111,11 @@ Decision computeDecision(const types::NodeType& type, const bj::object& values, 
 
 }  // namespace
 
+bool hidesFields(const types::NodeType& type) {
+    if (type.compute()) return true;
+    return oneOf(type.id(), {"data-source", "sql-query", "exec-start", "action", "code-file"});
+}
+
 bool isFieldHidden(const types::NodeType& type, const bj::object& values, const types::FieldDef& field,
                    const types::PluginKinds& plugins) {
     const std::string f = field.id();
