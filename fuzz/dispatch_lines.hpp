@@ -4,6 +4,7 @@
 // with the loop run until the answer is there, and the checks every written
 // line must pass.
 
+#include "fake_canvas.hpp"
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
@@ -12,10 +13,12 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/url/url.hpp>
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quorvel::fuzz {
 
@@ -35,6 +38,31 @@ inline std::optional<std::string> answerOf(boost::asio::io_context& io, mcp::Mcp
     while (!done) io.run_one();
     return answer;
 }
+
+// The server as every dispatcher target runs it: over a canvas answered from
+// memory, with the room on port 0, which refuses at once on loopback, so
+// subscriptions fall back to polling. Its end disposes of the server and
+// runs the loop dry, so no timer outlives the input.
+struct DispatchedServer {
+    explicit DispatchedServer(mcp::MessageWriter write) : peer(server.connect(std::move(write))) {}
+    DispatchedServer(const DispatchedServer&) = delete;
+    DispatchedServer& operator=(const DispatchedServer&) = delete;
+    ~DispatchedServer() {
+        server.dispose();
+        io.restart();
+        io.run();
+    }
+
+    std::optional<std::string> answer(const std::string& line) { return answerOf(io, server, peer, line); }
+
+    boost::asio::io_context io;
+    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
+    FakeCanvasApi api{tokens, startingWorkspaces()};
+    mcp::RoomWatcher room{io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
+                          nullptr, tokens};
+    mcp::McpServer server{io.get_executor(), api, room};
+    mcp::PeerId peer;
+};
 
 // One line of compact JSON and its value.
 inline boost::json::value parsedLine(const std::string& line) {

@@ -7,16 +7,11 @@
 // code of the modern era; a batch answer is an array of whole answers; and
 // every message the server writes besides answers is a notification.
 #include "dispatch_lines.hpp"
-#include "fake_canvas.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
-#include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
-
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/io_context.hpp>
 
 #include <algorithm>
 #include <array>
@@ -30,7 +25,6 @@ using namespace quorvel;
 
 namespace {
 
-namespace asio = boost::asio;
 namespace bj = boost::json;
 
 // The request as sent: a modern _meta added where the line has none.
@@ -63,8 +57,6 @@ void checkModernAnswer(const bj::object& request, const bj::value& answer) {
     FUZZ_CHECK(std::find(kModernCodes.begin(), kModernCodes.end(), code.get_int64()) != kModernCodes.end());
 }
 
-
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,22 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
     splitter.finish(lines);
 
-    asio::io_context io;
-    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
-    fuzz::FakeCanvasApi api(tokens, fuzz::startingWorkspaces());
-    mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
-                          nullptr, tokens);
-    mcp::McpServer server(io.get_executor(), api, room);
-    const mcp::PeerId peer = server.connect([](const bj::object& message) {
+    fuzz::DispatchedServer fuzzed([](const bj::object& message) {
         const bj::value written = fuzz::parsedLine(json::toJson(message) + "\n");
         fuzz::checkEnvelope(written);
         // A notification, or the answer that ends a listen stream.
         FUZZ_CHECK(written.get_object().contains("method") || written.get_object().contains("result"));
     });
-    fuzz::answerOf(io, server, peer, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})");
+    fuzzed.answer(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})");
     for (const std::string& line : lines) {
         const std::string sent = modernLine(line);
-        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, sent);
+        const std::optional<std::string> answer = fuzzed.answer(sent);
         if (!answer) continue;
         const bj::value asked = json::parseJson(sent);
         const bj::value answered = fuzz::parsedLine(*answer);
@@ -100,8 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkModernAnswer(asked.get_object(), answered);
         }
     }
-    server.dispose();
-    io.restart();
-    io.run();
     return 0;
 }

@@ -7,15 +7,11 @@
 // side and under 500 kB, followed by its text; and nothing is written to
 // the canvas.
 #include "dispatch_lines.hpp"
-#include "fake_canvas.hpp"
 #include "png_check.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
-#include "quorvel_mcp/mcp_server.hpp"
-
-#include <boost/asio/io_context.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +22,6 @@ using namespace quorvel;
 
 namespace {
 
-namespace asio = boost::asio;
 namespace bj = boost::json;
 
 std::string callLine(const std::string& line) {
@@ -59,17 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
     splitter.finish(lines);
 
-    asio::io_context io;
-    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
-    fuzz::FakeCanvasApi api(tokens, fuzz::startingWorkspaces());
-    mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
-                          nullptr, tokens);
-    mcp::McpServer server(io.get_executor(), api, room);
-    const mcp::PeerId peer = server.connect([](const bj::object&) { FUZZ_CHECK(false); });
-    fuzz::answerOf(io, server, peer, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
+    fuzz::DispatchedServer fuzzed([](const bj::object&) { FUZZ_CHECK(false); });
+    fuzzed.answer(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
     for (const std::string& line : lines) {
         const std::string sent = callLine(line);
-        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, sent);
+        const std::optional<std::string> answer = fuzzed.answer(sent);
         // Only a request that is not JSON (a text of bytes that are not UTF-8) goes unanswered.
         bj::value request;
         FUZZ_CHECK(answer.has_value() == json::tryParseJson(sent, request));
@@ -79,9 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Arguments that are not an object are refused before the tool runs.
         if (const bj::value* result = answered.get_object().if_contains("result")) checkPicture(result->as_object());
     }
-    FUZZ_CHECK(api.writeRequests() == 0);
-    server.dispose();
-    io.restart();
-    io.run();
+    FUZZ_CHECK(fuzzed.api.writeRequests() == 0);
     return 0;
 }

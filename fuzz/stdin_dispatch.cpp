@@ -3,20 +3,13 @@
 // memory. Every answer is one line of JSON-RPC for the request's id, and the
 // lines do not depend on how the bytes were chunked.
 #include "dispatch_lines.hpp"
-#include "fake_canvas.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_mcp/line_splitter.hpp"
-#include "quorvel_mcp/mcp_server.hpp"
-#include "quorvel_mcp/stdio/answer_line.hpp"
-
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/io_context.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +18,6 @@ using namespace quorvel;
 
 namespace {
 
-namespace asio = boost::asio;
 namespace bj = boost::json;
 
 std::vector<std::string> splitLines(std::string_view bytes, std::size_t chunkSize) {
@@ -61,21 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(splitLines(bytes, 1) == lines);
     FUZZ_CHECK(splitLines(bytes, 7) == lines);
 
-    asio::io_context io;
-    mcp::TokenSource tokens = mcp::TokenSource::fixed("fuzz-token");
-    fuzz::FakeCanvasApi api(tokens, fuzz::startingWorkspaces());
-    // Port 0 refuses at once on loopback: subscriptions fall back to polling.
-    mcp::RoomWatcher room(io.get_executor(), boost::urls::url("http://127.0.0.1:0"), [](const std::string&) {},
-                          nullptr, tokens);
-    mcp::McpServer server(io.get_executor(), api, room);
-    const mcp::PeerId peer =
-        server.connect([](const bj::object& message) { checkedOutputLine(json::toJson(message) + "\n"); });
+    fuzz::DispatchedServer fuzzed([](const bj::object& message) { checkedOutputLine(json::toJson(message) + "\n"); });
     for (const std::string& line : lines) {
-        const std::optional<std::string> answer = fuzz::answerOf(io, server, peer, line);
+        const std::optional<std::string> answer = fuzzed.answer(line);
         if (answer) checkAnswer(line, *answer);
     }
-    server.dispose();
-    io.restart();
-    io.run();
     return 0;
 }

@@ -8,24 +8,28 @@ namespace {
 
 namespace bj = boost::json;
 
-bool isSecretCard(const bj::object& record) {
+std::string_view typeIdOf(const bj::object& record) {
     const bj::value* typeId = record.if_contains("typeId");
-    return typeId && typeId->is_string() && typeId->get_string() == "secret";
+    return typeId && typeId->is_string() ? std::string_view(typeId->get_string()) : std::string_view();
 }
 
-// An empty or null cipher is left as it is, so the reader can tell that no
+// An empty or null value is left as it is, so the reader can tell that no
 // secret is stored.
-void hideCipher(bj::object& values) {
-    if (json::textFormOr(values, "cipher", "").empty()) return;
-    values["cipher"] = fields::kHiddenValueMark;
+void hideValues(std::string_view typeId, bj::object& values) {
+    for (auto& entry : values) {
+        if (!fields::isHiddenValue(typeId, entry.key())) continue;
+        if (entry.value().is_null() || json::textForm(entry.value()).empty()) continue;
+        entry.value() = fields::kHiddenValueMark;
+    }
 }
 
 void maskInPlace(bj::value& value);
 
 void maskRecord(bj::object& record) {
     if (bj::value* children = record.if_contains("children")) maskInPlace(*children);
-    if (!isSecretCard(record)) return;
-    if (bj::value* values = record.if_contains("values"); values && values->is_object()) hideCipher(values->get_object());
+    if (bj::value* values = record.if_contains("values"); values && values->is_object()) {
+        hideValues(typeIdOf(record), values->get_object());
+    }
 }
 
 void maskInPlace(bj::value& value) {

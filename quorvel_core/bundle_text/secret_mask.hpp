@@ -4,8 +4,9 @@
 
 namespace quorvel::bundle_text {
 
-// A node record (or list of records) as it may be shown whole: the non-empty
-// "cipher" value of every card of type "secret" reads "•••". Records are
+// A node record (or list of records) as it may be shown whole: every
+// non-empty hidden value (fields::isHiddenValue, judged by "typeId") reads
+// "•••". Records are
 // followed through "children" only. Takes the value by value so a caller that
 // owns it can move it in instead of copying.
 boost::json::value maskSecrets(boost::json::value value);

@@ -2,7 +2,10 @@
 
 namespace quorvel::fields {
 
-bool isHiddenValue(std::string_view kind, std::string_view key) { return kind == "secret" && key == "cipher"; }
+bool isHiddenValue(std::string_view kind, std::string_view key) {
+    if (kind == "secret") return key == "cipher" || key == "plain";
+    return kind == "access" && key == "password";
+}
 
 bool isHiddenField(std::string_view typeId, const types::FieldDef& field) {
     if (isHiddenValue(typeId, field.id())) return true;

@@ -5,21 +5,19 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { connectMcp, startCanvasDev } from './harness.mjs';
+import { startSampleSession, stopSampleSession } from './harness.mjs';
 
 describe('quorvel_mcp with an MCP client', () => {
   let canvas;
   let mcp;
+  let session;
 
   before(async () => {
-    canvas = await startCanvasDev({ sample: true });
-    mcp = await connectMcp({ QUORVEL_URL: canvas.url });
+    session = await startSampleSession();
+    ({ canvas, mcp } = session);
   });
 
-  after(async () => {
-    await mcp?.close();
-    await canvas?.stop();
-  });
+  after(() => stopSampleSession(session));
 
   test('initialize names the server, its protocol version and its capabilities', () => {
     assert.deepEqual(mcp.client.getServerVersion(), { name: 'quorvel', version: '0.1.0' });

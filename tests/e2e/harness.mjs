@@ -122,6 +122,24 @@ export async function connectMcp(env = {}, { capabilities = {} } = {}) {
   });
 }
 
+// The sample workspace on a fresh canvas server and an MCP client connected
+// to it: what most suites start with. stopSampleSession() ends both; a client
+// that fails to connect stops the canvas before the error goes on.
+export async function startSampleSession() {
+  const canvas = await startCanvasDev({ sample: true });
+  try {
+    return { canvas, mcp: await connectMcp({ QUORVEL_URL: canvas.url }) };
+  } catch (error) {
+    await canvas.stop();
+    throw error;
+  }
+}
+
+export async function stopSampleSession(session) {
+  await session?.mcp.close();
+  await session?.canvas.stop();
+}
+
 // Starts quorvel_mcp --http on a free loopback port. Resolves once it has
 // printed the address it listens on; stop() ends it with SIGTERM.
 export async function startMcpHttp(env = {}, listen = '127.0.0.1:0') {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { inflateSync } from 'node:zlib';
 
-import { connectMcp, startCanvasDev, textOf } from './harness.mjs';
+import { startSampleSession, stopSampleSession, textOf } from './harness.mjs';
 
 const ws = 'demo';
 const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
@@ -48,16 +48,14 @@ function decodePng(bytes) {
 describe('quorvel_mcp get_picture', () => {
   let canvas;
   let mcp;
+  let session;
 
   before(async () => {
-    canvas = await startCanvasDev({ sample: true });
-    mcp = await connectMcp({ QUORVEL_URL: canvas.url });
+    session = await startSampleSession();
+    ({ canvas, mcp } = session);
   });
 
-  after(async () => {
-    await mcp?.close();
-    await canvas?.stop();
-  });
+  after(() => stopSampleSession(session));
 
   test('the sample and one of its groups as PNG images with their text', async () => {
     for (const [args, shown] of [

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { connectMcp, startCanvasDev, textOf } from './harness.mjs';
+import { startSampleSession, stopSampleSession, textOf } from './harness.mjs';
 
 const ws = 'demo';
 
@@ -21,6 +21,7 @@ function parseScene(text) {
 describe('quorvel_mcp tools: read and edit round trip', () => {
   let canvas;
   let mcp;
+  let session;
 
   // Calls a tool that must succeed and gives back its text.
   async function call(name, args) {
@@ -37,14 +38,11 @@ describe('quorvel_mcp tools: read and edit round trip', () => {
   }
 
   before(async () => {
-    canvas = await startCanvasDev({ sample: true });
-    mcp = await connectMcp({ QUORVEL_URL: canvas.url });
+    session = await startSampleSession();
+    ({ canvas, mcp } = session);
   });
 
-  after(async () => {
-    await mcp?.close();
-    await canvas?.stop();
-  });
+  after(() => stopSampleSession(session));
 
   test('list_workspaces lists the demo workspace with its title', async () => {
     const lines = (await call('list_workspaces', {})).split('\n');

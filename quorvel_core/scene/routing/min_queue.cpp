@@ -18,8 +18,8 @@ std::optional<QueueItem> MinQueue::pop() {
 }
 
 // Both sifts carry the moving item in hand and shift the others into the
-// hole it leaves: the same comparisons and the same final order as swapping
-// step by step, with half the writes.
+// hole it leaves: the same final order as swapping step by step, with half
+// the writes.
 void MinQueue::siftUp(std::size_t index) {
     const QueueItem item = items_[index];
     while (index > 0) {
@@ -31,22 +31,28 @@ void MinQueue::siftUp(std::size_t index) {
     items_[index] = item;
 }
 
+// The item taken from the back is nearly always among the largest, so it
+// would sink almost to the bottom comparing itself with a child at every
+// level. Instead the hole goes down the path of the lower children (the left
+// one on a tie) to the bottom first, then the item climbs back up that path
+// past every child not lower than itself. Along the path priorities never
+// fall, so it lands exactly where sinking would have stopped: at the first
+// child on the path that is not lower than the item.
 void MinQueue::siftDown(std::size_t index) {
     const QueueItem item = items_[index];
     const std::size_t size = items_.size();
-    for (;;) {
-        const std::size_t left = 2 * index + 1;
+    const std::size_t top = index;
+    for (std::size_t left = 2 * index + 1; left < size; left = 2 * index + 1) {
         const std::size_t right = left + 1;
-        std::size_t chosen = index;
-        double lowest = item.priority;
-        if (left < size && items_[left].priority < lowest) {
-            chosen = left;
-            lowest = items_[left].priority;
-        }
-        if (right < size && items_[right].priority < lowest) chosen = right;
-        if (chosen == index) break;
-        items_[index] = items_[chosen];
-        index = chosen;
+        const std::size_t lower = right < size && items_[right].priority < items_[left].priority ? right : left;
+        items_[index] = items_[lower];
+        index = lower;
+    }
+    while (index > top) {
+        const std::size_t parent = (index - 1) / 2;
+        if (items_[parent].priority < item.priority) break;
+        items_[index] = items_[parent];
+        index = parent;
     }
     items_[index] = item;
 }

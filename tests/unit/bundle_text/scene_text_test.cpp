@@ -91,6 +91,11 @@ TEST(NodeLine, ShowsKeyKindNameGeometryParentAndValues) {
         // A card of another type shows its cipher like any value.
         {R"({"namespace":"g","id":"n","type":"typed","typeId":"note","values":{"cipher":"open"}})", std::nullopt,
          std::nullopt, "g::n | note | 0,0 null×null | cipher=open"},
+        // A secret's plain value and an access card's password are hidden the same way.
+        {R"({"namespace":"g","id":"s","type":"typed","typeId":"secret","values":{"name":"db","plain":"pw"}})",
+         std::nullopt, std::nullopt, "g::s | secret | 0,0 null×null | name=db, plain=•••"},
+        {R"({"namespace":"g","id":"a","type":"typed","typeId":"access","values":{"login":"me","password":"pw"}})",
+         std::nullopt, std::nullopt, "g::a | access | 0,0 null×null | login=me, password=•••"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nodeLine(record(c.record), c.parentKey, c.parentOrigin), c.line) << c.record;

@@ -13,7 +13,7 @@ std::string masked(std::string_view json) { return quorvel::json::toJson(maskSec
 
 }  // namespace
 
-TEST(MaskSecrets, HidesNonEmptyCiphersOfSecretCardsReachedThroughChildren) {
+TEST(MaskSecrets, HidesNonEmptySecretValuesOfCardsReachedThroughChildren) {
     struct Case {
         std::string record;
         std::string shown;
@@ -39,6 +39,13 @@ TEST(MaskSecrets, HidesNonEmptyCiphersOfSecretCardsReachedThroughChildren) {
         {R"({"typeId":"note","values":{"inner":{"typeId":"secret","values":{"cipher":"c"}}}})",
          R"({"typeId":"note","values":{"inner":{"typeId":"secret","values":{"cipher":"c"}}}})"},
         {R"("plain")", R"("plain")"},
+        // The other values those types never show: a secret's plain value, an access card's password.
+        {R"({"typeId":"secret","values":{"plain":"pw","cipher":"c","hint":"h"}})",
+         R"({"typeId":"secret","values":{"plain":"•••","cipher":"•••","hint":"h"}})"},
+        {R"({"typeId":"access","values":{"login":"me","password":"pw"}})",
+         R"({"typeId":"access","values":{"login":"me","password":"•••"}})"},
+        {R"({"typeId":"access","values":{"password":""}})", R"({"typeId":"access","values":{"password":""}})"},
+        {R"({"typeId":"note","values":{"password":"pw","plain":"p"}})", R"({"typeId":"note","values":{"password":"pw","plain":"p"}})"},
     };
     for (const auto& c : cases) EXPECT_EQ(masked(c.record), c.shown) << c.record;
 }
