@@ -7,8 +7,8 @@ namespace quorvel::scene::layout {
 void sizeCards(Node& root) {
     TypeFactsCache types;
     root.walk([&types](const std::shared_ptr<Node>& node) {
-        auto* card = dynamic_cast<TypedNode*>(node.get());
-        if (card == nullptr || dynamic_cast<const TypedNode*>(card->parent()) != nullptr) return;
+        TypedNode* card = asCard(node.get());
+        if (card == nullptr || asCard(card->parent()) != nullptr) return;
         layoutCard(*card, types);
     });
 }

@@ -241,7 +241,7 @@ private:
         node.vAttach = record.text("vAttach", "top");
         if (auto* shape = dynamic_cast<ShapeNode*>(&node)) shape->rotation = record.number("rotation", 0);
         node.customPorts = customPortsOf(record);
-        if (auto* card = dynamic_cast<TypedNode*>(&node)) {
+        if (TypedNode* card = asCard(&node)) {
             card->compactView = record.flag("compactView");
             card->showFieldPorts = record.flag("showFieldPorts");
         }
