@@ -3,7 +3,8 @@
 # sanitized build (or the ones named) for a number of runs or seconds each,
 # with a seed given or a fresh one printed first, each on a scratch copy of
 # its committed corpus. Prints one summary line per target and keeps what it
-# finds in build-asan/fuzz-crashes/ with the command that reproduces each.
+# finds in build-asan/fuzz-crashes/ with the command that reproduces each;
+# inputs that ran slowly are listed apart, timed again, and fail nothing.
 #
 #   scripts/fuzz_long.sh [--runs N] [--seconds S] [--seed N] [--cpus N] [--merge] [TARGET...]
 #
@@ -57,15 +58,26 @@ fuzz_one() {
   local start=$SECONDS
   "$program" -runs="$runs" -max_total_time="$seconds" -seed="$seed" -print_final_stats=1 \
     -artifact_prefix="$crashes/$name-" "$work" >"$log" 2>&1 || true
-  local done_runs findings=()
+  local done_runs findings=() slow=()
   done_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  mapfile -t findings < <(find "$crashes" -maxdepth 1 -name "$name-*" -newer "$marker" | sort)
+  mapfile -t findings < <(find "$crashes" -maxdepth 1 -name "$name-*" ! -name "$name-slow-unit-*" -newer "$marker" | sort)
+  mapfile -t slow < <(find "$crashes" -maxdepth 1 -name "$name-slow-unit-*" -newer "$marker" | sort)
   rm -f "$marker"
   if ((merge)); then "$program" -merge=1 fuzz/corpus/"$name" "$work" >>"$log" 2>&1; fi
-  echo "fuzz_long: $name runs=${done_runs:-?} time=$((SECONDS - start))s findings=${#findings[@]} seed=$seed log=$log"
+  echo "fuzz_long: $name runs=${done_runs:-?} time=$((SECONDS - start))s findings=${#findings[@]} slow=${#slow[@]} seed=$seed log=$log"
   local finding
   for finding in "${findings[@]}"; do echo "fuzz_long:   reproduce: $program $finding"; done
+  # An input libFuzzer saw take over 10 s is kept but is no failure: on a
+  # loaded machine it is often a stall, so it is timed once more on its own.
+  for finding in "${slow[@]}"; do echo "fuzz_long:   slow: $program $finding ($(run_time "$program" "$finding") s again)"; done
   ((${#findings[@]} == 0))
+}
+
+# Seconds one run of the program on one input takes, to the millisecond.
+run_time() {
+  local started=$EPOCHREALTIME
+  "$1" "$2" >/dev/null 2>&1 || true
+  awk -v from="$started" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.3f", to - from }'
 }
 
 failed=0

@@ -25,9 +25,6 @@ constexpr double kMargin = 14;
 constexpr double kMinWidth = 120;
 constexpr double kMinHeight = 80;
 
-// Old key to new key of every record in the tree.
-using KeyMap = std::unordered_map<std::string, std::string>;
-
 using json::jsonText;
 
 // Drops the entries that are not objects.
@@ -36,37 +33,81 @@ void keepObjects(bj::array& list) {
                list.end());
 }
 
-// The new key of a record, unless another record of the bundle has it:
-// two records with one key would leave every reader guessing which one an
-// edge, a lookup or a delete means.
-std::string newKeyOf(const bj::object& record, std::string_view targetNamespace, std::unordered_set<std::string>& written) {
-    std::string key = std::string(targetNamespace) + "::" + json::textFormOf(record, "id");
-    if (!written.insert(key).second) throw DuplicateRecordKey("two records of the generated bundle have the key " + key);
-    return key;
+// The node records of a tree, those below others included.
+std::size_t recordCount(const bj::array& list) {
+    std::size_t count = 0;
+    for (const bj::value& entry : list) {
+        const bj::object* record = entry.if_object();
+        if (!record) continue;
+        ++count;
+        if (const bj::array* children = bundle::childrenOf(*record)) count += recordCount(*children);
+    }
+    return count;
 }
+
+// The new keys of a bundle's records and edges, each handed out once: two
+// records with one key would leave every reader guessing which one an edge,
+// a lookup or a delete means.
+class NewKeys {
+public:
+    NewKeys(std::string_view targetNamespace, std::size_t records) : prefix_(std::string(targetNamespace) + "::") {
+        written_.reserve(records + 1);
+        byOldKey_.reserve(records);
+        claim(prefix_ + "parse");
+    }
+
+    // Hands out the record's new key, noted under its old one when
+    // `noteOld` (edge ends name node records only).
+    const std::string& claimFor(const bj::object& record, bool noteOld) {
+        const std::string& key = claim(prefix_ + json::textFormOf(record, "id"));
+        // Two records can share an old key but not a new one ("a::b" + "c"
+        // and "a" + "b::c"); an edge end then means the later record.
+        if (noteOld) byOldKey_.insert_or_assign(bundle::nodeKey(record), &key);
+        return key;
+    }
+
+    // The new key of the node record that had `oldKey`, if any did.
+    const std::string* renamed(const std::string& oldKey) const {
+        const auto found = byOldKey_.find(oldKey);
+        return found == byOldKey_.end() ? nullptr : found->second;
+    }
+
+private:
+    const std::string& claim(std::string key) {
+        const auto [taken, isNew] = written_.insert(std::move(key));
+        if (!isNew) throw DuplicateRecordKey("two records of the generated bundle have the key " + *taken);
+        return *taken;
+    }
+
+    std::string prefix_;
+    // The set's entries stay where they are when it grows, so the map can
+    // point at them instead of holding a second copy of every key.
+    std::unordered_set<std::string> written_;
+    std::unordered_map<std::string, const std::string*> byOldKey_;
+};
 
 // Moves the records into the target namespace, in place, their children the
 // same way, and notes each old key with its new one.
-void rekeyRecords(bj::array& list, std::string_view targetNamespace, KeyMap& keys, std::unordered_set<std::string>& written) {
+void rekeyRecords(bj::array& list, std::string_view targetNamespace, NewKeys& keys) {
     keepObjects(list);
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
-        keys[bundle::nodeKey(record)] = newKeyOf(record, targetNamespace, written);
-        record["namespace"] = jsonText(targetNamespace);
-        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys, written);
+        keys.claimFor(record, true);
+        json::setValue(record, "namespace", jsonText(targetNamespace));
+        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
     }
 }
 
-void rekeyEdges(bj::array& edges, std::string_view targetNamespace, const KeyMap& keys, std::unordered_set<std::string>& written) {
+void rekeyEdges(bj::array& edges, std::string_view targetNamespace, NewKeys& keys) {
     keepObjects(edges);
     for (bj::value& entry : edges) {
         bj::object& edge = entry.get_object();
-        newKeyOf(edge, targetNamespace, written);
-        edge["namespace"] = jsonText(targetNamespace);
+        keys.claimFor(edge, false);
+        json::setValue(edge, "namespace", jsonText(targetNamespace));
         for (const std::string_view end : {"start", "end"}) {
-            if (!edge.contains(end)) continue;
-            const auto found = keys.find(json::textFormOf(edge, end));
-            if (found != keys.end()) edge[end] = jsonText(found->second);
+            bj::value* value = edge.if_contains(end);
+            if (!value) continue;
+            if (const std::string* renamed = keys.renamed(json::textForm(*value))) *value = jsonText(*renamed);
         }
     }
 }
@@ -100,8 +141,8 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
     const Box box = boundsOf(records);
     for (bj::value& entry : records) {
         bj::object& record = entry.as_object();
-        record["x"] = bundle::coordinateOf(record, "x") - box.left + kMargin;
-        record["y"] = bundle::coordinateOf(record, "y") - box.top + kTitleBand;
+        json::setValue(record, "x", bundle::coordinateOf(record, "x") - box.left + kMargin);
+        json::setValue(record, "y", bundle::coordinateOf(record, "y") - box.top + kTitleBand);
     }
     bj::object group(12);
     group["namespace"] = jsonText(targetNamespace);
@@ -122,12 +163,11 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
 }  // namespace
 
 bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace, std::string_view title) {
-    KeyMap keys;
-    std::unordered_set<std::string> written{std::string(targetNamespace) + "::parse"};
     bj::array records = bundle::takeList(bundle, "tree");
-    rekeyRecords(records, targetNamespace, keys, written);
     bj::array edges = bundle::takeList(bundle, "edges");
-    rekeyEdges(edges, targetNamespace, keys, written);
+    NewKeys keys(targetNamespace, recordCount(records) + edges.size());
+    rekeyRecords(records, targetNamespace, keys);
+    rekeyEdges(edges, targetNamespace, keys);
 
     bj::array tree;
     tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));

@@ -13,6 +13,7 @@
 #include "quorvel_core/text/trim.hpp"
 
 #include <boost/json/array.hpp>
+#include <boost/json/string.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -68,20 +69,34 @@ void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t wi
     record["visible"] = true;
 }
 
+// A member card with everything but its id, row and values: every member
+// card is a copy of it. Copying a record allocates its keys but, unlike
+// adding them one by one, never searches the record for each.
+const bj::object& memberCardTemplate() {
+    static const bj::object card = [] {
+        bj::object record = nodeRecord("", 13);
+        placeAt(record, kMemberLeft, kMemberTop, kMemberWidth, kMemberHeight);
+        record["fieldId"] = "members";
+        record["type"] = "typed";
+        record["typeId"] = "code-member";
+        record["values"] = bj::object();
+        record["children"] = bj::array();
+        return record;
+    }();
+    return card;
+}
+
 bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids) {
     bj::array cards;
     cards.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card = nodeRecord(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix), 13);
-        placeAt(card, kMemberLeft, kMemberTop + kMemberPitch * static_cast<std::int64_t>(index), kMemberWidth, kMemberHeight);
-        card["fieldId"] = "members";
-        card["type"] = "typed";
-        card["typeId"] = "code-member";
+        bj::object card = memberCardTemplate();
+        card.at("id") = jsonText(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix));
+        card.at("y") = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
         bj::object values{{"name", jsonText(member.name)}, {"kind", jsonText(member.kind)}, {"line", member.line}};
         if (member.isStatic) values["static"] = true;
-        card["values"] = std::move(values);
-        card["children"] = bj::array();
+        card.at("values") = std::move(values);
         cards.push_back(std::move(card));
     }
     return cards;
@@ -147,9 +162,10 @@ public:
         std::stable_sort(files.begin(), files.end(),
                          [](const CodeFile& a, const CodeFile& b) { return text::utf16Less(a.path, b.path); });
         const std::vector<FileRecordIds> recordIds = claimIds(files);
+        const detail::ImportTargets targets(fileIds_);
         bj::array groups;
         groups.reserve(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i]));
+        for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i], targets));
         return {std::move(groups), std::move(edges_)};
     }
 
@@ -175,11 +191,11 @@ private:
         return recordIds;
     }
 
-    bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds) {
+    bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds, const detail::ImportTargets& targets) {
         bj::array cards;
         cards.reserve(file.classes.size() + 1);
         cards.push_back(cardRecord(recordIds.card, lastSegment(file.path), "code-file", fileValues(file), file.members, ids_));
-        const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports);
+        const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports, targets);
         for (std::size_t i = 0; i < file.classes.size(); ++i) {
             const CodeClass& codeClass = file.classes[i];
             const std::string& classId = recordIds.classes[i];
@@ -187,7 +203,8 @@ private:
             linkBases(BaseScope{classId, recordIds.card, imported}, codeClass);
         }
         for (const std::string& target : imported) addEdge(recordIds.card, target, "import", true);
-        for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts)) addEdge(recordIds.card, target, "part", true);
+        for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts, targets))
+            addEdge(recordIds.card, target, "part", true);
 
         bj::object group = nodeRecord(recordIds.group, 12);
         group["name"] = jsonText(file.path);
@@ -268,29 +285,56 @@ private:
 
     // The file cards that a file's import or part directives name, in
     // order, the file itself left out.
-    std::vector<std::string> importedFileIds(const std::string& fileId, const std::string& path,
-                                             const std::vector<std::string>& specs) const {
-        std::vector<std::string> targets;
+    static std::vector<std::string> importedFileIds(const std::string& fileId, const std::string& path,
+                                                    const std::vector<std::string>& specs,
+                                                    const detail::ImportTargets& targets) {
+        std::vector<std::string> ids;
         for (const std::string& spec : specs) {
-            const auto target = detail::resolveImport(spec, path, fileIds_);
-            if (target && *target != fileId) targets.push_back(*target);
+            auto target = detail::resolveImport(spec, path, targets);
+            if (target && *target != fileId) ids.push_back(std::move(*target));
         }
-        return targets;
+        return ids;
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
-        bj::object edge = nodeRecord("ce" + std::to_string(edgeCount_++), 17);
-        placeAt(edge, 0, 0, 0, 0);
-        edge["type"] = "edge";
-        edge["start"] = std::string(kNamespace) + "::" + fromId;
-        edge["end"] = std::string(kNamespace) + "::" + toId;
-        edge["kind"] = "bezier";
-        edge["role"] = "reference";
-        edge["arrow"] = true;
-        edge["strokeWidth"] = dashed ? 1 : 2;
-        if (dashed) edge["dash"] = "dashed";
-        edge["label"] = jsonText(label);
+        bj::object edge = edgeTemplate(dashed);
+        edge.at("id") = jsonText("ce" + std::to_string(edgeCount_++));
+        edge.at("start") = keyOf(fromId);
+        edge.at("end") = keyOf(toId);
+        edge.at("label") = jsonText(label);
         edges_.push_back(std::move(edge));
+    }
+
+    // The key of a record of this bundle: every record is in one namespace.
+    static bj::string keyOf(const std::string& id) {
+        bj::string key;
+        key.reserve(kNamespace.size() + 2 + id.size());
+        key.append(kNamespace);
+        key.append("::");
+        key.append(id);
+        return key;
+    }
+
+    // An edge with everything but its id, ends and label; dashed for an
+    // import or part, solid and wider for a base class.
+    static const bj::object& edgeTemplate(bool dashed) {
+        const auto make = [](bool withDash) {
+            bj::object edge = nodeRecord("", 17);
+            placeAt(edge, 0, 0, 0, 0);
+            edge["type"] = "edge";
+            edge["start"] = "";
+            edge["end"] = "";
+            edge["kind"] = "bezier";
+            edge["role"] = "reference";
+            edge["arrow"] = true;
+            edge["strokeWidth"] = withDash ? 1 : 2;
+            if (withDash) edge["dash"] = "dashed";
+            edge["label"] = "";
+            return edge;
+        };
+        static const bj::object dashedEdge = make(true);
+        static const bj::object solidEdge = make(false);
+        return dashed ? dashedEdge : solidEdge;
     }
 
     std::string source_;

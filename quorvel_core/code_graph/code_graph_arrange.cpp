@@ -42,16 +42,16 @@ void stackCards(bj::object& group, const CardSizes& sizes) {
         const auto size = sizes.find(json::textFormOf(card, "id"));
         const double width = size != sizes.end() ? size->second.width : kDefaultCardWidth;
         const double height = size != sizes.end() ? size->second.height : card.at("height").to_number<double>();
-        card["x"] = json::integerIfWhole(kGroupMargin);
-        card["y"] = json::integerIfWhole(top);
-        card["width"] = json::integerIfWhole(width);
-        card["height"] = json::integerIfWhole(height);
+        json::setValue(card, "x", json::integerIfWhole(kGroupMargin));
+        json::setValue(card, "y", json::integerIfWhole(top));
+        json::setValue(card, "width", json::integerIfWhole(width));
+        json::setValue(card, "height", json::integerIfWhole(height));
         widest = std::max(widest, width);
         top += height + kCardGap;
     }
     // The last card has no gap below it, only the margin.
-    group["width"] = json::integerIfWhole(widest + 2 * kGroupMargin);
-    group["height"] = json::integerIfWhole(top - kCardGap + kGroupMargin);
+    json::setValue(group, "width", json::integerIfWhole(widest + 2 * kGroupMargin));
+    json::setValue(group, "height", json::integerIfWhole(top - kCardGap + kGroupMargin));
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ void arrangeGroups(bj::array& groups, const CardSizes& sizes) {
         stackCards(group, sizes);
         const double width = group.at("width").to_number<double>();
         const double height = group.at("height").to_number<double>();
-        group["x"] = json::integerIfWhole(x);
-        group["y"] = json::integerIfWhole(rowTop);
+        json::setValue(group, "x", json::integerIfWhole(x));
+        json::setValue(group, "y", json::integerIfWhole(rowTop));
         rowHeight = std::max(rowHeight, height);
         if (++column < columns) {
             x += width + kColumnGap;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quorvel::code_graph::detail {
 
@@ -18,6 +19,23 @@ struct PathOrder {
 // Each file path of an outline with the id of its file card, in path order.
 using FileIds = std::map<std::string, std::string, PathOrder>;
 
+// The files an import may name, looked up by path and by ending. Keeps a
+// reference to the ids, which must outlive it and stay unchanged.
+class ImportTargets {
+public:
+    explicit ImportTargets(const FileIds& fileIds);
+
+    std::optional<std::string> idOf(std::string_view path) const;
+    // The first path in path order that ends with `ending` (which starts
+    // with "/"). Every ending of every path is indexed once, so an outline's
+    // imports cost no scan of all its files each.
+    std::optional<std::string> idEndingWith(std::string_view ending) const;
+
+private:
+    const FileIds& fileIds_;
+    std::unordered_map<std::string_view, const std::string*> firstByEnding_;
+};
+
 // The file card that an import or part directive of the file at
 // `fromPath` names, or none:
 // - "dart:..." names no file of the outline;
@@ -26,6 +44,7 @@ using FileIds = std::map<std::string, std::string, PathOrder>;
 //   without a tail names nothing;
 // - anything else is relative to the importing file's folder, with "." and
 //   ".." segments applied (".." above the top stays at the top).
+std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, const ImportTargets& targets);
 std::optional<std::string> resolveImport(std::string_view spec, std::string_view fromPath, const FileIds& fileIds);
 
 // A "/"-separated path without empty and "." segments, each ".." taking away

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace quorvel::json {
 
@@ -18,6 +19,17 @@ inline boost::json::value integerIfWhole(double number) {
     constexpr double kExactIntegers = 9007199254740992.0;
     if (std::trunc(number) == number && std::fabs(number) < kExactIntegers) return static_cast<std::int64_t>(number);
     return number;
+}
+
+// Sets `key` to `value`, in place when the key is there. operator[] makes
+// room for a new key before it looks, so on an object whose every slot is
+// taken it reallocates the whole object even to replace a value.
+inline void setValue(boost::json::object& object, std::string_view key, boost::json::value value) {
+    if (boost::json::value* existing = object.if_contains(key)) {
+        *existing = std::move(value);
+        return;
+    }
+    object.emplace(key, std::move(value));
 }
 
 // The value under `key`, or nullptr when the key is absent or null: JSON null

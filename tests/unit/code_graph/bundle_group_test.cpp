@@ -126,3 +126,18 @@ TEST(BundleGroup, RefusesABundleWhoseRecordsWouldShareAKey) {
         EXPECT_THROW(wrapBundleInGroup(parseJson(tree).as_object(), "n", "t"), DuplicateRecordKey) << tree;
     }
 }
+
+// "a::b" + "c" and "a" + "b::c" have one old key but two new ones: an edge
+// end that named the old key means the later record, as before wrapping a
+// reader of the tree would have found last.
+TEST(BundleGroup, AnOldKeyTwoRecordsShareNamesTheLaterOne) {
+    const bj::object wrapped = wrapBundleInGroup(parseJson(R"({
+        "tree": [{"namespace": "a::b", "id": "c"}, {"namespace": "a", "id": "b::c"}],
+        "edges": [{"namespace": "a", "id": "e", "start": "a::b::c", "end": "elsewhere::x"}]})")
+                                                     .as_object(),
+                                                 "n", "t");
+    const bj::object& edge = wrapped.at("edges").at(0).as_object();
+    EXPECT_EQ(edge.at("start").as_string(), "n::b::c");
+    EXPECT_EQ(edge.at("end").as_string(), "elsewhere::x");
+    EXPECT_EQ(edge.at("namespace").as_string(), "n");
+}
