@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace quorvel::fields {
 
@@ -55,14 +57,14 @@ bool dataSourceHidden(const bj::object& values, const std::string& f, const type
     return false;
 }
 
-bool sqlQueryHidden(const bj::object& values, const std::string& f) {
+bool sqlQueryHidden(const bj::object& values, const std::string& f, const types::PluginKinds&) {
     if (std::optional<std::size_t> index = sqlParamFieldIndex(f)) return *index >= sqlQueryParamRefs(values)->size();
     const bool function = hasFunction(values);
     if (f == "defaults") return !function;
     return function && oneOf(f, {"query", "path", "connection"});
 }
 
-bool execStartHidden(const bj::object& values, const std::string& f) {
+bool execStartHidden(const bj::object& values, const std::string& f, const types::PluginKinds&) {
     const std::string trigger = json::valueTextOr(values, "trigger", "manual");
     if (f == "every") return trigger != "schedule";
     if (f == "hook") return trigger != "webhook";
@@ -95,8 +97,22 @@ bool actionHidden(const bj::object& values, const std::string& f, const types::P
 
 // A source file's library, part-of and parts rows are Dart's; other
 // languages have none, and empty rows would read as missing data.
-bool codeFileHidden(const bj::object& values, const std::string& f) {
+bool codeFileHidden(const bj::object& values, const std::string& f, const types::PluginKinds&) {
     return oneOf(f, {"library", "partOf", "parts"}) && json::valueTextOr(values, "lang", "dart") != "dart";
+}
+
+// The rules of the types whose fields depend on their values, by type id.
+using TypeRule = bool (*)(const bj::object& values, const std::string& f, const types::PluginKinds& plugins);
+
+TypeRule typeRuleFor(std::string_view typeId) {
+    static constexpr std::pair<std::string_view, TypeRule> kRules[] = {
+        {"data-source", &dataSourceHidden}, {"sql-query", &sqlQueryHidden}, {"exec-start", &execStartHidden},
+        {"action", &actionHidden},          {"code-file", &codeFileHidden},
+    };
+    for (const auto& [id, rule] : kRules) {
+        if (id == typeId) return rule;
+    }
+    return nullptr;
 }
 
 // The operand and match fields that an operator or comparison leaves unused.
@@ -111,17 +127,17 @@ Decision computeDecision(const types::NodeType& type, const bj::object& values, 
 
 }  // namespace
 
+bool hidesFields(const types::NodeType& type) {
+    if (type.compute()) return true;
+    return typeRuleFor(type.id()) != nullptr;
+}
+
 bool isFieldHidden(const types::NodeType& type, const bj::object& values, const types::FieldDef& field,
                    const types::PluginKinds& plugins) {
     const std::string f = field.id();
     if (Decision decided = computeDecision(type, values, f)) return *decided;
-    const std::string t = type.id();
-    if (t == "data-source") return dataSourceHidden(values, f, plugins);
-    if (t == "sql-query") return sqlQueryHidden(values, f);
-    if (t == "exec-start") return execStartHidden(values, f);
-    if (t == "action") return actionHidden(values, f, plugins);
-    if (t == "code-file") return codeFileHidden(values, f);
-    return false;
+    const TypeRule rule = typeRuleFor(type.id());
+    return rule != nullptr && rule(values, f, plugins);
 }
 
 }  // namespace quorvel::fields

@@ -22,4 +22,10 @@ namespace quorvel::fields {
 bool isFieldHidden(const types::NodeType& type, const boost::json::object& values, const types::FieldDef& field,
                    const types::PluginKinds& plugins = {});
 
+// False when isFieldHidden is false for every field and all values of this
+// type, so a caller with many cards of the type can skip asking. Reads the
+// type's `compute` and then, when it is absent, its `id`, as isFieldHidden
+// does once it has read the field's id, and throws as it would.
+bool hidesFields(const types::NodeType& type);
+
 }  // namespace quorvel::fields

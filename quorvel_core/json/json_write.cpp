@@ -154,9 +154,30 @@ private:
     }
 };
 
+// Whole numbers below 2^53 are written from their integer digits, which
+// costs a fraction of the shortest-double search, wherever that search would
+// give the same text: its shortest digits are then the integer's without
+// trailing zeros, and it takes the fixed form unless the scientific one
+// ("d.ddde+XX") is shorter. False, and nothing written, for other values.
+bool appendWholeReal(std::string& out, double value) {
+    constexpr double kExactWholeLimit = 9007199254740992.0;  // 2^53
+    if (!(std::abs(value) < kExactWholeLimit) || value != std::trunc(value) || std::signbit(value)) return false;
+    std::array<char, 24> buffer;
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value)).ptr;
+    const std::string_view digits(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::size_t significant = value == 0 ? 1 : digits.find_last_not_of('0') + 1;
+    constexpr std::size_t kExponentLength = 4;  // "e+15"
+    const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + kExponentLength;
+    if (digits.size() > scientific) return false;
+    out += digits;
+    out += ".0";
+    return true;
+}
+
 }  // namespace
 
 void appendReal(std::string& out, double value) {
+    if (appendWholeReal(out, value)) return;
     if (!std::isfinite(value)) {
         out += "null";
         return;

@@ -4,7 +4,9 @@
 
 namespace quorvel::picture {
 
-LaidOutScene::LaidOutScene(boost::json::object bundle) : loaded_(std::move(bundle), types::seedTypes()) {
+// Nothing reads the bundle's records after the load, so the cards take their values instead of copying them.
+LaidOutScene::LaidOutScene(boost::json::object bundle)
+    : loaded_(std::move(bundle), types::seedTypes(), scene::RecordObjects::moved) {
     loaded_.scene().layout();
 }
 

@@ -4,6 +4,7 @@
 #include "quorvel_core/fields/field_visibility.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/scene/layout/card_text.hpp"
+#include "quorvel_core/scene/layout/card_type_facts.hpp"
 #include "quorvel_core/scene/layout/card_width.hpp"
 #include "quorvel_core/scene/model/mirror_node.hpp"
 
@@ -36,18 +37,18 @@ constexpr double kEmptySlotHeight = 6;
 constexpr double kUncaptionedSlotGap = 4;
 
 
-void layoutCardAt(TypedNode& card, int depth);
+void layoutCardAt(TypedNode& card, int depth, TypeFactsCache& types);
 
 // Lays out a card at its nesting depth; a mirror resolves its target first
 // and is an empty card 48 high without one.
-void layoutNestedCard(TypedNode& card, int depth) {
+void layoutNestedCard(TypedNode& card, int depth, TypeFactsCache& types) {
     if (auto* mirror = dynamic_cast<MirrorNode*>(&card)) {
         detail::resolveMirror(*mirror);
-        layoutCardAt(*mirror, depth);
+        layoutCardAt(*mirror, depth, types);
         if (mirror->targetNode.expired()) mirror->height = kUnresolvedMirrorHeight;
         return;
     }
-    layoutCardAt(card, depth);
+    layoutCardAt(card, depth, types);
 }
 
 // How a parent lays out one slot child: compact or full, and for a column
@@ -67,7 +68,7 @@ struct ChildRequest {
 // level.
 class SlotChildren {
 public:
-    explicit SlotChildren(int depth) : depth_(depth) {}
+    SlotChildren(int depth, TypeFactsCache& types) : depth_(depth), types_(types) {}
 
     void layOut(Node& child, const ChildRequest& request) {
         auto* card = dynamic_cast<TypedNode*>(&child);
@@ -78,7 +79,7 @@ public:
             card->width = done->second.width;
             return;
         }
-        layoutNestedCard(*card, depth_ + 1);
+        layoutNestedCard(*card, depth_ + 1, types_);
         done->second = Done{.request = request, .width = card->width};
     }
 
@@ -89,13 +90,9 @@ private:
     };
 
     int depth_;
+    TypeFactsCache& types_;
     std::unordered_map<const TypedNode*, Done> done_;
 };
-
-bool hasFixedHeight(const types::NodeType& type) {
-    const bj::value* autoHeight = type.raw().if_contains("autoHeight");
-    return autoHeight != nullptr && autoHeight->is_bool() && !autoHeight->get_bool();
-}
 
 bool isTopLevelFull(const TypedNode& card) { return !card.fieldId && !card.compact; }
 
@@ -109,14 +106,15 @@ void layoutDataTable(TypedNode& card) {
 
 class FullLayout {
 public:
-    FullLayout(TypedNode& card, const types::NodeType& type, int depth)
-        : card_(card), type_(type), fields_(type.fields()), slots_(childrenBySlot(card)), children_(depth),
-          metrics_(metricsOf(card)) {}
+    FullLayout(TypedNode& card, const types::NodeType& type, TypeFacts& facts, int depth, TypeFactsCache& types)
+        : card_(card), type_(type), facts_(facts), fields_(facts.fields()), slots_(childrenBySlot(card)),
+          children_(depth, types), metrics_(metricsOf(card)) {}
 
     void run() {
         sizeWidth();
+        card_.rows.reserve(fields_.size());
         double y = metrics_.firstRowTop;
-        for (const types::FieldDef& field : fields_) y = addField(field, y);
+        for (FieldFacts& field : fields_) y = addField(field, y);
         card_.height = std::max(y + kSpaceBelowRows, metrics_.headerHeight + kSpaceBelowRows);
     }
 
@@ -150,8 +148,8 @@ private:
             return;
         }
         double width = card_.width;
-        for (const types::FieldDef& field : fields_) {
-            if (field.kind() != "subnodes" || field.flowLayout() != "row") continue;
+        for (FieldFacts& field : fields_) {
+            if (field.kind() != "subnodes" || !field.rowFlow()) continue;
             double x = kSlotLeft;
             for (const std::shared_ptr<Node>& child : inSlot(field.id())) {
                 children_.layOut(*child, ChildRequest{.compact = true});
@@ -162,13 +160,19 @@ private:
         if (width > card_.width) card_.width = width;
     }
 
-    double addField(const types::FieldDef& field, double y) {
-        if (field.panelOnly() || fields::isFieldHidden(type_, *card_.values, field)) return y;
-        const std::string kind = field.kind();
+    double addField(FieldFacts& field, double y) {
+        if (field.panelOnly() || isHidden(field)) return y;
+        const std::string& kind = field.kind();
         if (kind == "subnodes") return addSlot(field, y);
         if (kind == "label") return showsCaptions() ? addRow(std::nullopt, y, kCaptionRowHeight) : y;
         if (kind == "icon") return y;
         return showsValueRow(field, kind) ? addRow(field.id(), y, metrics_.valueRowHeight) : y;
+    }
+
+    // The field's id is read before the type, as the visibility rules read them.
+    bool isHidden(FieldFacts& field) {
+        field.id();
+        return facts_.hidesFields() && fields::isFieldHidden(type_, *card_.values, field.def());
     }
 
     double addRow(std::optional<std::string> id, double y, int height) {
@@ -179,7 +183,7 @@ private:
     // Sparse fields, and every field of a card with compactView, take a row
     // only when set; with compactView the value that repeats the name is
     // left to the header.
-    bool showsValueRow(const types::FieldDef& field, const std::string& kind) const {
+    bool showsValueRow(FieldFacts& field, const std::string& kind) const {
         if (!card_.compactView && !field.sparse()) return true;
         const bj::value* value = card_.values->if_contains(field.id());
         if (isBlankValue(value)) return false;
@@ -187,14 +191,14 @@ private:
         return !(card_.compactView && value->is_string() && card_.name && value->get_string() == *card_.name);
     }
 
-    double addSlot(const types::FieldDef& field, double y) {
-        if (field.expandedOnly() && !showsCaptions()) return y;
+    double addSlot(FieldFacts& field, double y) {
+        if (field.def().expandedOnly() && !showsCaptions()) return y;
         double top = y;
         if (showsCaptions()) top = addRow(std::nullopt, y, kCaptionRowHeight);
         else top += kUncaptionedSlotGap;
-        const std::string fieldId = field.id();
+        const std::string& fieldId = field.id();
         const Children& children = inSlot(fieldId);
-        const double bottom = field.flowLayout() == "row" ? placeRow(children, top) : placeColumn(children, top);
+        const double bottom = field.rowFlow() ? placeRow(children, top) : placeColumn(children, top);
         card_.slotBands.push_back(SlotBand{.top = y, .bottom = bottom, .fieldId = fieldId});
         return bottom;
     }
@@ -230,13 +234,14 @@ private:
 
     TypedNode& card_;
     const types::NodeType& type_;
-    std::vector<types::FieldDef> fields_;
+    TypeFacts& facts_;
+    std::vector<FieldFacts>& fields_;
     std::unordered_map<std::string, Children> slots_;
     SlotChildren children_;
     const CardMetrics& metrics_;
 };
 
-void layoutCardAt(TypedNode& card, int depth) {
+void layoutCardAt(TypedNode& card, int depth, TypeFactsCache& types) {
     if (depth > kMaxCardNesting) {
         throw CardNestingError("cards nested deeper than " + std::to_string(kMaxCardNesting) + " levels");
     }
@@ -247,7 +252,8 @@ void layoutCardAt(TypedNode& card, int depth) {
         card.height = kUntypedCardHeight;
         return;
     }
-    if (hasFixedHeight(*type)) {
+    TypeFacts& facts = types.of(*type);
+    if (facts.fixedHeight()) {
         if (card.height > 0) return;
         card.height = card.minHeight() > 0 ? card.minHeight() : kUntypedCardHeight;
         return;
@@ -261,11 +267,16 @@ void layoutCardAt(TypedNode& card, int depth) {
         layoutDataTable(card);
         return;
     }
-    FullLayout(card, *type, depth).run();
+    FullLayout(card, *type, facts, depth, types).run();
 }
 
 }  // namespace
 
-void layoutCard(TypedNode& card) { layoutNestedCard(card, 0); }
+void layoutCard(TypedNode& card) {
+    TypeFactsCache types;
+    layoutCard(card, types);
+}
+
+void layoutCard(TypedNode& card, TypeFactsCache& types) { layoutNestedCard(card, 0, types); }
 
 }  // namespace quorvel::scene::layout

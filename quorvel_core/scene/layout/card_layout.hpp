@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorvel_core/scene/layout/card_type_facts.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <stdexcept>
@@ -32,5 +33,9 @@ public:
 // Idempotent for unchanged inputs. Throws CardNestingError for cards nested
 // too deep and types::TypeDocError for a type document of the wrong shape.
 void layoutCard(TypedNode& card);
+
+// layoutCard for one of many cards laid out in a row, reading each type
+// document once for all of them (TypeFactsCache).
+void layoutCard(TypedNode& card, TypeFactsCache& types);
 
 }  // namespace quorvel::scene::layout

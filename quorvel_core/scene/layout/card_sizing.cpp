@@ -5,10 +5,11 @@
 namespace quorvel::scene::layout {
 
 void sizeCards(Node& root) {
-    root.walk([](const std::shared_ptr<Node>& node) {
-        auto* card = dynamic_cast<TypedNode*>(node.get());
-        if (card == nullptr || dynamic_cast<const TypedNode*>(card->parent()) != nullptr) return;
-        layoutCard(*card);
+    TypeFactsCache types;
+    root.walk([&types](const std::shared_ptr<Node>& node) {
+        TypedNode* card = asCard(node.get());
+        if (card == nullptr || asCard(card->parent()) != nullptr) return;
+        layoutCard(*card, types);
     });
 }
 

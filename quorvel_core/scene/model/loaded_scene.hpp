@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quorvel_core/scene/model/scene.hpp"
+#include "quorvel_core/scene/model/scene_load.hpp"
 #include "quorvel_core/types/type_registry.hpp"
 
 #include <boost/json/array.hpp>
@@ -26,8 +27,12 @@ public:
     // Takes `bundle` over and loads it. Throws SceneDocError and
     // types::TypeDocError for a bundle that does not load; `bundle` then
     // holds the caller's bundle again (its type documents may have been
-    // migrated), so a failed load loses nothing.
-    LoadedScene(boost::json::object&& bundle, boost::json::array baseTypes);
+    // migrated), so a failed load loses nothing. With RecordObjects::moved
+    // the nodes take the records' `values` and `style` objects instead of
+    // copying them, for a caller that never reads the records again: they
+    // are left empty, in bundle() and in a bundle that a failed load gives back.
+    LoadedScene(boost::json::object&& bundle, boost::json::array baseTypes,
+                RecordObjects objects = RecordObjects::copied);
 
     LoadedScene(const LoadedScene&) = delete;
     LoadedScene& operator=(const LoadedScene&) = delete;
@@ -35,13 +40,13 @@ public:
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
 
-    // The loaded bundle. The loaded nodes copy what they keep of their
-    // records, so a caller may take any key back, but must leave `types` as
-    // it is: the registry views those documents.
+    // The loaded bundle. Unless they were moved, the loaded nodes copy what
+    // they keep of their records, so a caller may take any key back, but
+    // must leave `types` as it is: the registry views those documents.
     boost::json::object& bundle() { return bundle_; }
 
 private:
-    void load();
+    void load(RecordObjects objects);
 
     boost::json::object bundle_;
     boost::json::array baseTypes_;

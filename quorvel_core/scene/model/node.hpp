@@ -125,6 +125,11 @@ public:
     // the same shape kind: the condition for adopting it.
     virtual bool sameKindAs(const Node& other) const;
 
+    // Whether this node is a card (TypedNode or a class derived from it).
+    // Load and layout ask it of every node, where a dynamic_cast that fails
+    // would walk the class hierarchy each time (asCard).
+    virtual bool isCard() const { return false; }
+
     // Takes over the loaded state of a freshly built twin of the same kind
     // (sameKindAs), so that this object keeps its identity across reloads.
     // Parent and children stay as they are; caches derived from geometry or

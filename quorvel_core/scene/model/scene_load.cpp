@@ -28,6 +28,7 @@ constexpr std::string_view kEdgeRecord = "edge record";
 struct LoadContext {
     std::shared_ptr<types::TypeRegistry> registry;
     std::weak_ptr<const Scene> scene;
+    RecordObjects objects = RecordObjects::copied;
 };
 
 NodeInit nodeInitOf(const RecordReader& record) {
@@ -41,13 +42,18 @@ NodeInit nodeInitOf(const RecordReader& record) {
                     .zIndex = record.number("zIndex", 0)};
 }
 
-// The record's object as a new object of the node's own; none when absent.
-std::shared_ptr<bj::object> copyOf(const bj::object* object) {
-    return object != nullptr ? std::make_shared<bj::object>(*object) : nullptr;
+// The record's object as an object of the node's own; none when absent.
+// Moving it out leaves an empty object in the record and saves a deep copy
+// of every card's values.
+std::shared_ptr<bj::object> ownObject(const bj::object* object, const LoadContext& context) {
+    if (object == nullptr) return nullptr;
+    if (context.objects == RecordObjects::copied) return std::make_shared<bj::object>(*object);
+    // The loader reads through const views, but a load that moves was given the bundle as mutable.
+    return std::make_shared<bj::object>(std::move(const_cast<bj::object&>(*object)));
 }
 
-ShapeFields shapeFieldsOf(const RecordReader& record) {
-    return ShapeFields{.text = record.optionalText("text"), .style = copyOf(record.object("style"))};
+ShapeFields shapeFieldsOf(const RecordReader& record, const LoadContext& context) {
+    return ShapeFields{.text = record.optionalText("text"), .style = ownObject(record.object("style"), context)};
 }
 
 using NodeMaker = std::shared_ptr<Node> (*)(const RecordReader&, const NodeInit&, const LoadContext&);
@@ -68,7 +74,8 @@ std::shared_ptr<Node> makeGroup(const RecordReader& record, const NodeInit& init
 
 std::shared_ptr<Node> makeCard(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
     return std::make_shared<TypedNode>(init, record.text("typeId", ""), context.registry,
-                                       copyOf(record.object("values")), copyOf(record.object("style")));
+                                       ownObject(record.object("values"), context),
+                                       ownObject(record.object("style"), context));
 }
 
 std::shared_ptr<Node> makeLink(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
@@ -79,8 +86,9 @@ std::shared_ptr<Node> makeMirror(const RecordReader& record, const NodeInit& ini
     return std::make_shared<MirrorNode>(init, record.text("targetKey", ""), context.registry, context.scene);
 }
 
-std::shared_ptr<Node> makeShape(const RecordReader& record, const NodeInit& init, ShapeKind kind) {
-    ShapeFields fields = shapeFieldsOf(record);
+std::shared_ptr<Node> makeShape(const RecordReader& record, const NodeInit& init, const LoadContext& context,
+                                ShapeKind kind) {
+    ShapeFields fields = shapeFieldsOf(record, context);
     switch (kind) {
     case ShapeKind::glyph: return std::make_shared<GlyphNode>(init, std::move(fields), record.text("glyph", "person"));
     case ShapeKind::draw: return std::make_shared<DrawNode>(init, std::move(fields), record.points("points"));
@@ -138,8 +146,8 @@ EdgeFields edgeFieldsOf(const RecordReader& record) {
 // One load of a bundle's tree and edges into a scene.
 class SceneLoader {
 public:
-    SceneLoader(Scene& scene, const std::shared_ptr<types::TypeRegistry>& registry)
-        : scene_(scene), context_{registry, scene.weak_from_this()} {}
+    SceneLoader(Scene& scene, const std::shared_ptr<types::TypeRegistry>& registry, RecordObjects objects)
+        : scene_(scene), context_{registry, scene.weak_from_this(), objects} {}
 
     void load(const bj::object& bundle) {
         const RecordReader reader(bundle, kBundle);
@@ -213,11 +221,11 @@ private:
     std::shared_ptr<Node> makeNode(const RecordReader& record) const {
         const NodeInit init = nodeInitOf(record);
         const std::optional<std::string> type = record.optionalText("type");
-        if (!type) return makeShape(record, init, ShapeKind::rect);
+        if (!type) return makeShape(record, init, context_, ShapeKind::rect);
         if (const auto found = nodeMakers().find(*type); found != nodeMakers().end())
             return found->second(record, init, context_);
         // Any other type, known shape kind or not, is a shape; an unknown one a rectangle.
-        return makeShape(record, init, shapeKindNamed(*type).value_or(ShapeKind::rect));
+        return makeShape(record, init, context_, shapeKindNamed(*type).value_or(ShapeKind::rect));
     }
 
     // The record keys that the constructors do not take.
@@ -233,7 +241,7 @@ private:
         node.vAttach = record.text("vAttach", "top");
         if (auto* shape = dynamic_cast<ShapeNode*>(&node)) shape->rotation = record.number("rotation", 0);
         node.customPorts = customPortsOf(record);
-        if (auto* card = dynamic_cast<TypedNode*>(&node)) {
+        if (TypedNode* card = asCard(&node)) {
             card->compactView = record.flag("compactView");
             card->showFieldPorts = record.flag("showFieldPorts");
         }
@@ -303,7 +311,11 @@ void fromTypesDoc(types::TypeRegistry& registry, bj::object& bundle) {
 }
 
 void fromSceneDoc(Scene& scene, const bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
-    SceneLoader(scene, registry).load(bundle);
+    SceneLoader(scene, registry, RecordObjects::copied).load(bundle);
+}
+
+void takeSceneDoc(Scene& scene, bj::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry) {
+    SceneLoader(scene, registry, RecordObjects::moved).load(bundle);
 }
 
 }  // namespace quorvel::scene

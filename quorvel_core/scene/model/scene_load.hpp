@@ -55,4 +55,13 @@ std::vector<types::NodeType> typeDocumentsOf(boost::json::object& bundle);
 void fromSceneDoc(Scene& scene, const boost::json::object& bundle,
                   const std::shared_ptr<types::TypeRegistry>& registry);
 
+// Whether a load copies the `values` and `style` objects of the records or
+// moves them out, leaving empty objects behind.
+enum class RecordObjects { copied, moved };
+
+// fromSceneDoc for a bundle that nobody reads again: the `values` and
+// `style` objects of the records are moved into the nodes, and the records
+// keep empty objects in their place (also after a failed load).
+void takeSceneDoc(Scene& scene, boost::json::object& bundle, const std::shared_ptr<types::TypeRegistry>& registry);
+
 }  // namespace quorvel::scene

@@ -31,7 +31,7 @@ std::optional<types::NodeType> TypedNode::nodeType() const {
 bool TypedNode::renderCollapsed() const {
     if (collapsed) return true;
     for (const Node* at = parent(); at != nullptr; at = at->parent()) {
-        const auto* card = dynamic_cast<const TypedNode*>(at);
+        const TypedNode* card = asCard(at);
         if (card == nullptr) return false;
         if (card->compactView) return true;
     }

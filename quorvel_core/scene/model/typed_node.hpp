@@ -73,8 +73,18 @@ public:
     // The children placed in the slot of `fieldIdOfSlot`, in child order.
     std::vector<std::shared_ptr<Node>> childrenOfField(std::string_view fieldIdOfSlot) const;
 
+    bool isCard() const override { return true; }
+
 protected:
     void adoptState(const Node& twin) override;
 };
+
+// The node as a card, or nullptr: dynamic_cast<TypedNode*> at the cost of one virtual call.
+inline TypedNode* asCard(Node* node) {
+    return node != nullptr && node->isCard() ? static_cast<TypedNode*>(node) : nullptr;
+}
+inline const TypedNode* asCard(const Node* node) {
+    return node != nullptr && node->isCard() ? static_cast<const TypedNode*>(node) : nullptr;
+}
 
 }  // namespace quorvel::scene

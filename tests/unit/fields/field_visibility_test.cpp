@@ -1,5 +1,6 @@
 #include "quorvel_core/fields/field_visibility.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/types/catalog/seed_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,34 @@ TEST_F(FieldVisibility, PluginActionFieldsShowForTheirOwners) {
         {R"({"id": "action"})", R"({"kind": "send-mail"})", {"to", "path"}, {"query"}},
         {R"({"id": "action"})", R"({"kind": "write-file"})", {"path"}, {"to"}},
     });
+}
+
+// A type that hidesFields clears never hides a field, whatever the values:
+// callers skip asking for such types.
+TEST_F(FieldVisibility, OnlyTypesWithRulesMayHideFields) {
+    const std::vector<std::pair<std::string_view, bool>> types = {
+        {R"({"id": "note"})", false},          {R"({"id": "x", "compute": null})", false},
+        {R"({"id": "x", "compute": "sum"})", true}, {R"({"id": "data-source"})", true},
+        {R"({"id": "sql-query"})", true},      {R"({"id": "exec-start"})", true},
+        {R"({"id": "action"})", true},         {R"({"id": "code-file"})", true},
+    };
+    for (const auto& [text, hides] : types) {
+        bj::object type = qj::parseJson(text).as_object();
+        EXPECT_EQ(qf::hidesFields(qt::NodeType(type)), hides) << text;
+    }
+
+    const std::vector<std::string_view> valueSets = {
+        "{}", R"({"kind": "sql", "op": "!", "trigger": "schedule", "lang": "python", "fn": "f"})",
+        R"({"kind": "dyx-api", "op": "exists", "trigger": "webhook"})", R"({"kind": "dyx-api-cases"})"};
+    bj::array seeds = qt::seedTypes();
+    for (bj::value& seed : seeds) {
+        const qt::NodeType type(seed.as_object());
+        if (qf::hidesFields(type)) continue;
+        for (const qt::FieldDef& field : type.fields()) {
+            for (std::string_view values : valueSets) {
+                EXPECT_FALSE(qf::isFieldHidden(type, qj::parseJson(values).as_object(), field, plugins_))
+                    << type.id() << " field " << field.id() << " " << values;
+            }
+        }
+    }
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <iomanip>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,6 +194,38 @@ TEST(JsonWrite, PrettyFormUsesTwoSpaces) {
     const bj::value v = qj::parseJson(R"({"a":1,"b":[1.5,{}],"c":{"d":[]}})");
     EXPECT_EQ(qj::toPrettyJson(v),
               "{\n  \"a\": 1,\n  \"b\": [\n    1.5,\n    {}\n  ],\n  \"c\": {\n    \"d\": []\n  }\n}");
+}
+
+// Whole reals have a quicker path than the shortest-double search: the text
+// must be the search's own (fixed or scientific, whichever it picks) for
+// every whole number, near the powers of ten where the forms change and up
+// to the largest exact integers.
+TEST(JsonWrite, WholeRealsAreWrittenAsTheShortestDoubleText) {
+    const auto shortest = [](double value) {
+        std::array<char, 32> buffer;
+        const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        std::string text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+        if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        return text;
+    };
+    std::vector<double> values;
+    for (int i = -1000; i <= 1'100'000; ++i) values.push_back(i);
+    for (double power = 1; power <= 1e16; power *= 10) {
+        for (int digits = 1; digits <= 999; ++digits) {
+            values.push_back(digits * power);
+            values.push_back(digits * power + 1);
+            values.push_back(-digits * power);
+        }
+    }
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 200'000; ++i) values.push_back(static_cast<double>(random() >> (11 + i % 40)));
+    for (double edge : {9007199254740991.0, 9007199254740992.0, 9007199254740993.0, 1e300, -0.0, 0.5, 120000.5})
+        values.push_back(edge);
+    for (double value : values) {
+        std::string written;
+        qj::appendReal(written, value);
+        ASSERT_EQ(written, shortest(value)) << std::setprecision(17) << value;
+    }
 }
 
 TEST(JsonWrite, NonFiniteRealsBecomeNull) {

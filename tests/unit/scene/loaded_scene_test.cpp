@@ -1,5 +1,6 @@
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/scene/model/loaded_scene.hpp"
+#include "quorvel_core/scene/model/shape_nodes.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,42 @@ TEST(LoadedScene, AFailedLoadGivesTheBundleBack) {
         EXPECT_ANY_THROW({ const sc::LoadedScene loaded(std::move(bundle), bj::array{}); }) << text;
         EXPECT_EQ(bundle, original) << text;
     }
+}
+
+// Moving the records' objects gives the nodes what copying them gives, and
+// leaves the records with empty objects.
+TEST(LoadedScene, MovedRecordObjectsLoadTheSameNodes) {
+    const std::string text = R"({"tree": [
+        {"id": "g", "type": "group", "children": [
+            {"id": "c", "type": "typed", "typeId": "note", "values": {"title": "T", "n": [1, {"k": null}]},
+             "style": {"fill": "#fff"}, "children": [
+                {"id": "m", "type": "typed", "typeId": "note", "fieldId": "s", "values": {"title": "inner"}}]},
+            {"id": "bare", "type": "typed", "typeId": "note"},
+            {"id": "s", "type": "oval", "style": {"stroke": 2}}]}]})";
+    const sc::LoadedScene copied(objectOf(text), bj::array{});
+    sc::LoadedScene moved(objectOf(text), bj::array{}, sc::RecordObjects::moved);
+
+    const auto nodeIn = [](const sc::LoadedScene& loaded, const char* key) {
+        return loaded.scene().findByKey(key);
+    };
+    for (const char* key : {"global::c", "global::m", "global::bare"}) {
+        const auto copiedCard = std::dynamic_pointer_cast<sc::TypedNode>(nodeIn(copied, key));
+        const auto movedCard = std::dynamic_pointer_cast<sc::TypedNode>(nodeIn(moved, key));
+        ASSERT_TRUE(copiedCard && movedCard) << key;
+        EXPECT_EQ(*movedCard->values, *copiedCard->values) << key;
+        EXPECT_EQ(*movedCard->style, *copiedCard->style) << key;
+    }
+    const auto copiedShape = std::dynamic_pointer_cast<sc::ShapeNode>(nodeIn(copied, "global::s"));
+    const auto movedShape = std::dynamic_pointer_cast<sc::ShapeNode>(nodeIn(moved, "global::s"));
+    ASSERT_TRUE(copiedShape && movedShape);
+    ASSERT_TRUE(movedShape->style);
+    EXPECT_EQ(*movedShape->style, *copiedShape->style);
+
+    const bj::object& group = moved.bundle().at("tree").as_array()[0].as_object();
+    const bj::object& cardRecord = group.at("children").as_array()[0].as_object();
+    EXPECT_TRUE(cardRecord.at("values").as_object().empty());
+    EXPECT_TRUE(cardRecord.at("style").as_object().empty());
+    EXPECT_EQ(cardRecord.at("id"), "c");
 }
 
 }  // namespace

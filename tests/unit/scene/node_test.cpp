@@ -1,4 +1,7 @@
+#include "quorvel_core/scene/model/edge.hpp"
 #include "quorvel_core/scene/model/group_node.hpp"
+#include "quorvel_core/scene/model/link_node.hpp"
+#include "quorvel_core/scene/model/mirror_node.hpp"
 #include "quorvel_core/scene/model/shape_nodes.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 
@@ -7,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace sc = quorvel::scene;
@@ -190,4 +194,25 @@ TEST(TypedNode, AdoptResetsLayoutState) {
     EXPECT_FALSE(old->compact);
     EXPECT_TRUE(old->rows.empty());
     EXPECT_TRUE(old->slotBands.empty());
+}
+
+// asCard answers as dynamic_cast does for every node class.
+TEST(Node, AsCardIsTheCastToACard) {
+    auto start = card("s");
+    auto end = card("e");
+    const std::vector<std::shared_ptr<sc::Node>> nodes = {
+        group("g"),
+        start,
+        std::make_shared<sc::MirrorNode>(sc::NodeInit{}, "global::s", nullptr, std::weak_ptr<const sc::Scene>()),
+        std::make_shared<sc::ShapeNode>(sc::NodeInit{}),
+        std::make_shared<sc::GlyphNode>(sc::NodeInit{}, sc::ShapeFields{}, "person"),
+        std::make_shared<sc::LinkNode>(sc::NodeInit{}, "global::s", std::weak_ptr<const sc::Scene>()),
+        std::make_shared<sc::Edge>(start, end),
+    };
+    for (const std::shared_ptr<sc::Node>& node : nodes) {
+        const sc::Node* constNode = node.get();
+        EXPECT_EQ(sc::asCard(node.get()), dynamic_cast<sc::TypedNode*>(node.get())) << typeid(*node).name();
+        EXPECT_EQ(sc::asCard(constNode), dynamic_cast<const sc::TypedNode*>(constNode)) << typeid(*node).name();
+    }
+    EXPECT_EQ(sc::asCard(static_cast<sc::Node*>(nullptr)), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "card_fixture.hpp"
 
 #include "quorvel_core/scene/layout/card_layout.hpp"
+#include "quorvel_core/types/type_doc_error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ constexpr std::string_view kTypes = R"([
   {"id": "op", "compute": "operator", "fields": [{"id": "a"}, {"id": "b"}]},
   {"id": "box", "fields": [
     {"id": "title"}, {"id": "cap", "kind": "label"}, {"id": "s", "kind": "subnodes"},
-    {"id": "more", "kind": "subnodes", "expanded": true}]}
+    {"id": "more", "kind": "subnodes", "expanded": true}]},
+  {"id": "bad", "fields": [{"id": "a"}, {"id": "b", "kind": 5}]}
 ])";
 
 class CardLayoutTest : public CardFixture {
@@ -294,6 +296,52 @@ TEST_F(CardLayoutTest, MirrorsLayOutThroughTheirTarget) {
     layout::layoutCard(*parent);
     EXPECT_EQ(inSlotMirror->height, 108);
     EXPECT_EQ(inSlotLost->height, 48);
+}
+
+// Cards laid out in one pass share what their types' documents say, never
+// what their values decide: each card gets the rows that laying it out
+// alone gives.
+TEST_F(CardLayoutTest, CardsOfOneTypeInOnePassKeepTheirOwnRows) {
+    struct Case {
+        const char* typeId;
+        const char* values;
+    };
+    const std::vector<Case> cases = {
+        {"op", R"({"op": "!"})"}, {"op", R"({"op": "+"})"},   {"op", "{}"},
+        {"flags", R"({"on": true})"}, {"flags", "{}"},        {"note", R"({"a": "x"})"},
+        {"op", R"({"op": "!"})"}, {"holder", "{}"},           {"flags", R"({"on": false})"},
+    };
+    layout::TypeFactsCache shared;
+    for (const Case& c : cases) {
+        auto inPass = card(c.typeId, c.values);
+        auto alone = card(c.typeId, c.values);
+        layout::layoutCard(*inPass, shared);
+        layout::layoutCard(*alone);
+        EXPECT_EQ(inPass->height, alone->height) << c.typeId << " " << c.values;
+        EXPECT_EQ(rowIds(*inPass), rowIds(*alone)) << c.typeId << " " << c.values;
+    }
+}
+
+// A field of the wrong shape fails every card of its type, each with the
+// error of a card laid out alone: a failed read is not kept.
+TEST_F(CardLayoutTest, ATypeThatFailsFailsEveryCardInThePass) {
+    std::string alone;
+    try {
+        layout::layoutCard(*card("bad"));
+    } catch (const types::TypeDocError& error) {
+        alone = error.what();
+    }
+    ASSERT_FALSE(alone.empty());
+    layout::TypeFactsCache shared;
+    for (int i = 0; i < 2; ++i) {
+        auto node = card("bad");
+        try {
+            layout::layoutCard(*node, shared);
+            ADD_FAILURE() << "card " << i << " was laid out";
+        } catch (const types::TypeDocError& error) {
+            EXPECT_EQ(error.what(), alone) << "card " << i;
+        }
+    }
 }
 
 }  // namespace quorvel::scene::testing
