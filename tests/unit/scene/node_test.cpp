@@ -211,8 +211,9 @@ TEST(Node, AsCardIsTheCastToACard) {
     };
     for (const std::shared_ptr<sc::Node>& node : nodes) {
         const sc::Node* constNode = node.get();
-        EXPECT_EQ(sc::asCard(node.get()), dynamic_cast<sc::TypedNode*>(node.get())) << typeid(*node).name();
-        EXPECT_EQ(sc::asCard(constNode), dynamic_cast<const sc::TypedNode*>(constNode)) << typeid(*node).name();
+        const char* className = typeid(*constNode).name();
+        EXPECT_EQ(sc::asCard(node.get()), dynamic_cast<sc::TypedNode*>(node.get())) << className;
+        EXPECT_EQ(sc::asCard(constNode), dynamic_cast<const sc::TypedNode*>(constNode)) << className;
     }
     EXPECT_EQ(sc::asCard(static_cast<sc::Node*>(nullptr)), nullptr);
 }
