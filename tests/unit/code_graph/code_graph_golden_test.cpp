@@ -7,6 +7,8 @@
 //
 // To accept a deliberate change, write the file anew and review its diff:
 //   QUORVEL_WRITE_GOLDEN=1 build/bin/unit_code_graph --gtest_filter='CodeGraphGolden.*'
+#include "golden_lines.hpp"
+
 #include "quorvel_core/code_graph/bundle_group.hpp"
 #include "quorvel_core/code_graph/code_graph.hpp"
 #include "quorvel_core/json/json_read.hpp"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -193,43 +194,8 @@ std::vector<std::string> allLines() {
     return lines;
 }
 
-std::vector<std::string> readLines(const char* path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-void writeLines(const char* path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\n";
-    ASSERT_TRUE(out) << "cannot write " << path;
-}
-
-// The case and line of each line that differs, up to a screenful.
-std::string differences(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    std::ostringstream text;
-    std::string heading;
-    int shown = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const std::string& got = i < actual.size() ? actual[i] : std::string("(missing)");
-        const std::string& want = i < expected.size() ? expected[i] : std::string("(missing)");
-        if (want.starts_with("case ")) heading = want;
-        if (got == want) continue;
-        ++count;
-        if (++shown <= 20) text << heading << ", line " << i + 1 << ":\n  got  " << got << "\n  want " << want << "\n";
-    }
-    text << count << " of " << expected.size() << " lines differ\n";
-    return text.str();
-}
-
 }  // namespace
 
 TEST(CodeGraphGolden, EveryRecordOfGeneratedAndFixtureOutlinesIsUnchanged) {
-    const std::vector<std::string> actual = allLines();
-    if (std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr) writeLines(kExpectedPath, actual);
-    const std::vector<std::string> expected = readLines(kExpectedPath);
-    ASSERT_FALSE(expected.empty()) << "no expected bundles at " << kExpectedPath;
-    EXPECT_TRUE(actual == expected) << differences(actual, expected);
+    quorvel::test_support::expectSameAsGolden(kExpectedPath, allLines(), "case ");
 }

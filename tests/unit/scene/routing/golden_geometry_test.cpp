@@ -5,6 +5,7 @@
 //
 // To accept a deliberate change, write the file anew and review its diff:
 //   QUORVEL_WRITE_GOLDEN=1 build/bin/unit_scene --gtest_filter='GoldenGeometry.*'
+#include "golden_lines.hpp"
 #include "golden_scenes.hpp"
 
 #include "quorvel_core/scene/model/edge.hpp"
@@ -15,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,45 +61,10 @@ std::vector<std::string> allGeometryLines() {
     return lines;
 }
 
-std::vector<std::string> readLines(const char* path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-void writeLines(const char* path, const std::vector<std::string>& lines) {
-    std::ofstream out(path, std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\n";
-    ASSERT_TRUE(out) << "cannot write " << path;
-}
-
-// The scene and node of each line that differs, up to a screenful.
-std::string differences(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    std::ostringstream text;
-    std::string scene;
-    int shown = 0;
-    int count = 0;
-    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const std::string& got = i < actual.size() ? actual[i] : std::string("(missing)");
-        const std::string& want = i < expected.size() ? expected[i] : std::string("(missing)");
-        if (got.starts_with("scene ")) scene = got;
-        if (got == want) continue;
-        ++count;
-        if (++shown <= 20) text << scene << ", line " << i + 1 << ":\n  got  " << got << "\n  want " << want << "\n";
-    }
-    text << count << " of " << expected.size() << " lines differ\n";
-    return text.str();
-}
-
 }  // namespace
 
 TEST(GoldenGeometry, EveryRectangleAndRoutePointIsUnchanged) {
-    const std::vector<std::string> actual = allGeometryLines();
-    if (std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr) writeLines(kExpectedPath, actual);
-    const std::vector<std::string> expected = readLines(kExpectedPath);
-    ASSERT_FALSE(expected.empty()) << "no expected geometry at " << kExpectedPath;
-    EXPECT_TRUE(actual == expected) << differences(actual, expected);
+    test_support::expectSameAsGolden(kExpectedPath, allGeometryLines(), "scene ");
 }
 
 }  // namespace quorvel::scene::testing
