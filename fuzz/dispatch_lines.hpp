@@ -8,6 +8,7 @@
 #include "fuzz_check.hpp"
 
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/mcp_server.hpp"
 #include "quorvel_mcp/stdio/answer_line.hpp"
 
@@ -15,10 +16,14 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/url/url.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorvel::fuzz {
 
@@ -63,6 +68,15 @@ struct DispatchedServer {
     mcp::McpServer server{io.get_executor(), api, room};
     mcp::PeerId peer;
 };
+
+// The input's lines as the server's line splitter cuts them.
+inline std::vector<std::string> inputLines(const std::uint8_t* data, std::size_t size) {
+    mcp::LineSplitter splitter;
+    std::vector<std::string> lines;
+    splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
+    splitter.finish(lines);
+    return lines;
+}
 
 // One line of compact JSON and its value.
 inline boost::json::value parsedLine(const std::string& line) {

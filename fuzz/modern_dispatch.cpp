@@ -10,7 +10,6 @@
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_mcp/line_splitter.hpp"
 #include "quorvel_mcp/protocol/request_era.hpp"
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 using namespace quorvel;
 
@@ -60,11 +58,6 @@ void checkModernAnswer(const bj::object& request, const bj::value& answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    mcp::LineSplitter splitter;
-    std::vector<std::string> lines;
-    splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
-    splitter.finish(lines);
-
     fuzz::DispatchedServer fuzzed([](const bj::object& message) {
         const bj::value written = fuzz::parsedLine(json::toJson(message) + "\n");
         fuzz::checkEnvelope(written);
@@ -72,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(written.get_object().contains("method") || written.get_object().contains("result"));
     });
     fuzzed.answer(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})");
-    for (const std::string& line : lines) {
+    for (const std::string& line : fuzz::inputLines(data, size)) {
         const std::string sent = modernLine(line);
         const std::optional<std::string> answer = fuzzed.answer(sent);
         if (!answer) continue;

@@ -11,12 +11,10 @@
 
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
-#include "quorvel_mcp/line_splitter.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 using namespace quorvel;
 
@@ -49,14 +47,9 @@ void checkPicture(const bj::object& result) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    mcp::LineSplitter splitter;
-    std::vector<std::string> lines;
-    splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
-    splitter.finish(lines);
-
     fuzz::DispatchedServer fuzzed([](const bj::object&) { FUZZ_CHECK(false); });
     fuzzed.answer(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25"}})");
-    for (const std::string& line : lines) {
+    for (const std::string& line : fuzz::inputLines(data, size)) {
         const std::string sent = callLine(line);
         const std::optional<std::string> answer = fuzzed.answer(sent);
         // Only a request that is not JSON (a text of bytes that are not UTF-8) goes unanswered.

@@ -10,14 +10,9 @@ import { startSampleSession, stopSampleSession } from './harness.mjs';
 describe('quorvel_mcp with an MCP client', () => {
   let canvas;
   let mcp;
-  let session;
 
-  before(async () => {
-    session = await startSampleSession();
-    ({ canvas, mcp } = session);
-  });
-
-  after(() => stopSampleSession(session));
+  before(async () => ({ canvas, mcp } = await startSampleSession()));
+  after(() => stopSampleSession({ canvas, mcp }));
 
   test('initialize names the server, its protocol version and its capabilities', () => {
     assert.deepEqual(mcp.client.getServerVersion(), { name: 'quorvel', version: '0.1.0' });

@@ -135,9 +135,9 @@ export async function startSampleSession() {
   }
 }
 
-export async function stopSampleSession(session) {
-  await session?.mcp.close();
-  await session?.canvas.stop();
+export async function stopSampleSession({ canvas, mcp }) {
+  await mcp?.close();
+  await canvas?.stop();
 }
 
 // Starts quorvel_mcp --http on a free loopback port. Resolves once it has

@@ -48,14 +48,9 @@ function decodePng(bytes) {
 describe('quorvel_mcp get_picture', () => {
   let canvas;
   let mcp;
-  let session;
 
-  before(async () => {
-    session = await startSampleSession();
-    ({ canvas, mcp } = session);
-  });
-
-  after(() => stopSampleSession(session));
+  before(async () => ({ canvas, mcp } = await startSampleSession()));
+  after(() => stopSampleSession({ canvas, mcp }));
 
   test('the sample and one of its groups as PNG images with their text', async () => {
     for (const [args, shown] of [

@@ -21,7 +21,6 @@ function parseScene(text) {
 describe('quorvel_mcp tools: read and edit round trip', () => {
   let canvas;
   let mcp;
-  let session;
 
   // Calls a tool that must succeed and gives back its text.
   async function call(name, args) {
@@ -37,12 +36,8 @@ describe('quorvel_mcp tools: read and edit round trip', () => {
     return parseScene(text);
   }
 
-  before(async () => {
-    session = await startSampleSession();
-    ({ canvas, mcp } = session);
-  });
-
-  after(() => stopSampleSession(session));
+  before(async () => ({ canvas, mcp } = await startSampleSession()));
+  after(() => stopSampleSession({ canvas, mcp }));
 
   test('list_workspaces lists the demo workspace with its title', async () => {
     const lines = (await call('list_workspaces', {})).split('\n');
