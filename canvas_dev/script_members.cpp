@@ -166,26 +166,25 @@ std::int64_t bodyEnd(const BraceDepths& depths, std::int64_t line) {
     return last;
 }
 
-std::vector<ScriptMember> javaBodyMethods(const BraceDepths& depths, std::int64_t line) {
-    std::vector<ScriptMember> methods;
+// What `readOn` finds on the lines directly inside the body the line opens.
+template <typename ReadOn>
+std::vector<ScriptMember> bodyMembers(const BraceDepths& depths, std::int64_t line, ReadOn readOn) {
+    std::vector<ScriptMember> members;
     const int inside = depths.atLine(line) + 1;
     const std::int64_t end = bodyEnd(depths, line);
     for (std::int64_t at = line + 1; at <= end; ++at) {
         if (depths.atLine(at) != inside) continue;
-        if (auto method = javaMethodOn(depths.lineText(at), at)) methods.push_back(std::move(*method));
+        if (auto member = readOn(depths.lineText(at), at)) members.push_back(std::move(*member));
     }
-    return methods;
+    return members;
+}
+
+std::vector<ScriptMember> javaBodyMethods(const BraceDepths& depths, std::int64_t line) {
+    return bodyMembers(depths, line, javaMethodOn);
 }
 
 std::vector<ScriptMember> scriptClassMembers(const BraceDepths& depths, std::int64_t classLine) {
-    std::vector<ScriptMember> members;
-    const int inside = depths.atLine(classLine) + 1;
-    const std::int64_t end = bodyEnd(depths, classLine);
-    for (std::int64_t line = classLine + 1; line <= end; ++line) {
-        if (depths.atLine(line) != inside) continue;
-        if (auto member = memberOn(depths.lineText(line), line)) members.push_back(std::move(*member));
-    }
-    return members;
+    return bodyMembers(depths, classLine, memberOn);
 }
 
 }  // namespace quorvel::canvas_dev
