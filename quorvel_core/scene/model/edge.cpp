@@ -74,11 +74,12 @@ void Edge::adoptState(const Node& twin) {
     start = edge.start;
     end = edge.end;
     routeObstacles.clear();
+    routeObstacleNumbers.clear();
     obstacleKey.clear();
     routeLaneOffset = 0;
     routeLaneAxis.reset();
     routeCache_.clear();
-    unshiftedRouteCache_.clear();
+    unshiftedRoute_.reset();
 }
 
 }  // namespace quorvel::scene

@@ -78,6 +78,7 @@ void placeObstacles(Edge& edge, const Obstacles& obstacles, const detail::Obstac
     edge.routeObstacles.clear();
     for (const std::size_t number : numbers) edge.routeObstacles.push_back(obstacles.rects[number]);
     edge.obstacleKey = detail::obstacleSignature(numbers, obstacles.keyHashes);
+    edge.routeObstacleNumbers = std::move(numbers);
 }
 
 }  // namespace
@@ -92,6 +93,7 @@ void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
             continue;
         }
         edge->routeObstacles.clear();
+        edge->routeObstacleNumbers.clear();
         edge->obstacleKey.clear();
     }
     if (orthogonal.empty()) return;

@@ -3,6 +3,7 @@
 #include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/graph_grid.hpp"
+#include "quorvel_core/scene/routing/probe_recording.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/route_penalty.hpp"
@@ -17,7 +18,6 @@ using geometry::Rect;
 
 namespace {
 
-constexpr std::size_t kMaxGraphObstacles = 48;
 constexpr double kRegionMarginMin = 180;    // world units
 constexpr double kRegionMarginMax = 640;    // world units
 constexpr double kRegionMarginShare = 0.3;  // of the route's length
@@ -49,10 +49,15 @@ std::optional<Route> innerCandidate(const Route& route, std::span<const Rect> ob
 }  // namespace
 
 std::vector<Rect> relevantObstaclesForRoute(std::span<const Point> route, std::span<const Rect> obstacles) {
-    if (obstacles.size() <= kMaxGraphObstacles) return {obstacles.begin(), obstacles.end()};
+    if (obstacles.size() <= kMaxGraphObstacles) {
+        noteEveryObstacleUsed();
+        return {obstacles.begin(), obstacles.end()};
+    }
     const double margin =
         std::max(kRegionMarginMin, std::min(kRegionMarginMax, kRegionMarginShare * routeLength(route)));
     const Rect region = expandRect(routeBounds(route), margin);
+    noteProbes(route);
+    noteProbeRegion(region);
     const double centreX = region.left + region.width / 2;
     const double centreY = region.top + region.height / 2;
     std::vector<Rect> crossed;

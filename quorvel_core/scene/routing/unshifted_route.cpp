@@ -1,0 +1,87 @@
+#include "quorvel_core/scene/routing/unshifted_route.hpp"
+
+#include "quorvel_core/geometry/rect_math.hpp"
+#include "quorvel_core/scene/routing/graph_route.hpp"
+#include "quorvel_core/scene/routing/probe_recording.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <span>
+
+namespace quorvel::scene::routing {
+
+using geometry::Rect;
+
+namespace {
+
+// Bit for bit: a rectangle that moved from 0 to -0 routes the same but may
+// write its coordinates differently.
+bool sameRect(const Rect& a, const Rect& b) {
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    return bits(a.left) == bits(b.left) && bits(a.top) == bits(b.top) && bits(a.width) == bits(b.width) &&
+           bits(a.height) == bits(b.height);
+}
+
+// Walks the kept and the current obstacles together by number (both
+// ascending) and calls `changed` with every rectangle that is in only one of
+// them or differs between them; stops at the first call that returns true.
+template <class Changed>
+bool anyChanged(const ObstacleRoute& kept, std::span<const std::size_t> numbers, std::span<const Rect> rects,
+                Changed changed) {
+    std::size_t k = 0;
+    std::size_t c = 0;
+    while (k < kept.obstacleNumbers.size() || c < numbers.size()) {
+        const bool keptOnly = c == numbers.size() || (k < kept.obstacleNumbers.size() && kept.obstacleNumbers[k] < numbers[c]);
+        const bool currentOnly = k == kept.obstacleNumbers.size() || (c < numbers.size() && numbers[c] < kept.obstacleNumbers[k]);
+        if (keptOnly) {
+            if (changed(kept.obstacles[k++])) return true;
+        } else if (currentOnly) {
+            if (changed(rects[c++])) return true;
+        } else {
+            if (!sameRect(kept.obstacles[k], rects[c]) && (changed(kept.obstacles[k]) || changed(rects[c]))) return true;
+            ++k;
+            ++c;
+        }
+    }
+    return false;
+}
+
+std::size_t finiteCount(std::span<const Rect> rects) {
+    return static_cast<std::size_t>(std::count_if(rects.begin(), rects.end(), geometry::isFiniteRect));
+}
+
+// With at most kMaxGraphObstacles usable obstacles a grid search takes them
+// all instead of the ones near the route, so a routing kept from a longer
+// list would not have asked the same questions.
+bool stillHolds(const ObstacleRoute& kept, const std::string& key, const Edge& edge) {
+    if (kept.key != key) return false;
+    bool differs = false;
+    const bool reached = anyChanged(kept, edge.routeObstacleNumbers, edge.routeObstacles, [&](const Rect& rect) {
+        differs = true;
+        return detail::probesReach(kept.probes, rect);
+    });
+    if (reached) return false;
+    return !differs || finiteCount(edge.routeObstacles) > detail::kMaxGraphObstacles;
+}
+
+}  // namespace
+
+const Route& unshiftedOrthogonalRoute(const Edge& edge, const std::string& key, const std::function<Route()>& route) {
+    std::optional<ObstacleRoute>& slot = edge.unshiftedRoute();
+    if (slot && stillHolds(*slot, key, edge)) {
+        slot->obstacleNumbers = edge.routeObstacleNumbers;
+        slot->obstacles = edge.routeObstacles;
+        return slot->route;
+    }
+    ObstacleRoute fresh{key, edge.routeObstacleNumbers, edge.routeObstacles, {}, {}};
+    {
+        detail::ProbeRecording recording(fresh.probes);
+        fresh.route = route();
+    }
+    detail::compactProbes(fresh.probes);
+    slot = std::move(fresh);
+    return slot->route;
+}
+
+}  // namespace quorvel::scene::routing
