@@ -67,14 +67,14 @@ const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
 const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect startRect = edge.start->bounds();
     const Rect endRect = edge.end->bounds();
-    const std::string ownKey = text::joined({pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                                             pointSig(ends.endDir), rectRouteKey(startRect), rectRouteKey(endRect)},
-                                            "|");
-    const std::string key = text::joined(
-        {"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir), pointSig(ends.endDir),
-         edge.obstacleKey, rectRouteKey(startRect), rectRouteKey(endRect), coordSig(edge.routeLaneOffset),
-         std::string(laneAxisSig(edge.routeLaneAxis))},
-        "|");
+    const std::string endsKey =
+        text::joined({pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir), pointSig(ends.endDir)}, "|");
+    const std::string cardsKey = rectRouteKey(startRect) + "|" + rectRouteKey(endRect);
+    const std::string ownKey = endsKey + "|" + cardsKey;
+    const std::string key =
+        text::joined({"orthogonal", endsKey, edge.obstacleKey, cardsKey, coordSig(edge.routeLaneOffset),
+                      std::string(laneAxisSig(edge.routeLaneAxis))},
+                     "|");
     return edge.cachedRoute(key, [&] {
         const Route& route = unshiftedOrthogonalRoute(edge, ownKey, [&] {
             return orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles, endRect,

@@ -51,25 +51,34 @@ std::size_t finiteCount(std::span<const Rect> rects) {
     return static_cast<std::size_t>(std::count_if(rects.begin(), rects.end(), geometry::isFiniteRect));
 }
 
+enum class Fit {
+    same,       // the same obstacles
+    unreached,  // other obstacles, but the routing would get the same answers
+    changed,
+};
+
 // With at most kMaxGraphObstacles usable obstacles a grid search takes them
 // all instead of the ones near the route, so a routing kept from a longer
 // list would not have asked the same questions.
-bool stillHolds(const ObstacleRoute& kept, const std::string& key, const Edge& edge) {
-    if (kept.key != key) return false;
+Fit fitOf(const ObstacleRoute& kept, const std::string& key, const Edge& edge) {
+    if (kept.key != key) return Fit::changed;
     bool differs = false;
     const bool reached = anyChanged(kept, edge.routeObstacleNumbers, edge.routeObstacles, [&](const Rect& rect) {
         differs = true;
         return detail::probesReach(kept.probes, rect);
     });
-    if (reached) return false;
-    return !differs || finiteCount(edge.routeObstacles) > detail::kMaxGraphObstacles;
+    if (reached) return Fit::changed;
+    if (!differs) return Fit::same;
+    return finiteCount(edge.routeObstacles) > detail::kMaxGraphObstacles ? Fit::unreached : Fit::changed;
 }
 
 }  // namespace
 
 const Route& unshiftedOrthogonalRoute(const Edge& edge, const std::string& key, const std::function<Route()>& route) {
     std::optional<ObstacleRoute>& slot = edge.unshiftedRoute();
-    if (slot && stillHolds(*slot, key, edge)) {
+    const Fit fit = slot ? fitOf(*slot, key, edge) : Fit::changed;
+    if (fit == Fit::same) return slot->route;
+    if (fit == Fit::unreached) {
         slot->obstacleNumbers = edge.routeObstacleNumbers;
         slot->obstacles = edge.routeObstacles;
         return slot->route;
