@@ -75,6 +75,7 @@ void Edge::adoptState(const Node& twin) {
     end = edge.end;
     routeObstacles.clear();
     routeObstacleNumbers.clear();
+    routeObstacleWindow.reset();
     obstacleKey.clear();
     routeLaneOffset = 0;
     routeLaneAxis.reset();

@@ -87,6 +87,7 @@ public:
     // Set by the obstacle and lane passes of the layout.
     std::vector<geometry::Rect> routeObstacles;
     std::vector<std::size_t> routeObstacleNumbers;  // of routeObstacles, in the scene's obstacle list
+    std::optional<geometry::Rect> routeObstacleWindow;  // the area they were looked for in; none: look again
     std::string obstacleKey;  // a text signature of routeObstacles, part of orthogonal route keys
     double routeLaneOffset = 0;  // world units
     // The coordinate the lane offset moves; none picks it from the route's

@@ -67,14 +67,24 @@ const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
 const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect startRect = edge.start->bounds();
     const Rect endRect = edge.end->bounds();
-    const std::string endsKey =
-        text::joined({pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir), pointSig(ends.endDir)}, "|");
-    const std::string cardsKey = rectRouteKey(startRect) + "|" + rectRouteKey(endRect);
-    const std::string ownKey = endsKey + "|" + cardsKey;
-    const std::string key =
-        text::joined({"orthogonal", endsKey, edge.obstacleKey, cardsKey, coordSig(edge.routeLaneOffset),
-                      std::string(laneAxisSig(edge.routeLaneAxis))},
-                     "|");
+    std::string ownKey;  // the ends, "|", the cards
+    for (const Point point : {ends.start, ends.end, ends.startDir, ends.endDir}) {
+        appendPointSig(ownKey, point);
+        ownKey += '|';
+    }
+    const std::size_t endsLength = ownKey.size();
+    appendRectRouteKey(ownKey, startRect);
+    ownKey += '|';
+    appendRectRouteKey(ownKey, endRect);
+    std::string key = "orthogonal|";
+    key.append(ownKey, 0, endsLength);
+    key += edge.obstacleKey;
+    key += '|';
+    key.append(ownKey, endsLength);
+    key += '|';
+    appendCoordSig(key, edge.routeLaneOffset);
+    key += '|';
+    key += laneAxisSig(edge.routeLaneAxis);
     return edge.cachedRoute(key, [&] {
         const Route& route = unshiftedOrthogonalRoute(edge, ownKey, [&] {
             return orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles, endRect,

@@ -2,6 +2,8 @@
 
 #include "quorvel_core/json/json_write.hpp"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,23 +22,21 @@ constexpr double kThousandths = 1000;
 // number with a fraction in this range.
 constexpr double kPlainFractionLimit = 1e11;
 
-// The fixed decimal text of thousandths / 1000 for a number that is not
-// whole: "-12.34" for -12340.
-std::string fractionText(std::int64_t thousandths) {
-    std::string text = thousandths < 0 ? "-" : "";
+// Appends the fixed decimal text of thousandths / 1000 for a number that is
+// not whole: "-12.34" for -12340.
+void appendFraction(std::string& out, std::int64_t thousandths) {
+    if (thousandths < 0) out += '-';
     const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(thousandths));
-    text += std::to_string(magnitude / 1000);
-    text += '.';
-    std::uint64_t fraction = magnitude % 1000;
-    std::size_t digits = 3;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
-    }
-    const std::string fractionDigits = std::to_string(fraction);
-    text.append(digits - fractionDigits.size(), '0');
-    text += fractionDigits;
-    return text;
+    std::array<char, 24> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / 1000).ptr;
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    const std::uint64_t fraction = magnitude % 1000;
+    const char decimals[3] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                              static_cast<char>('0' + fraction % 10)};
+    std::size_t kept = 3;
+    while (decimals[kept - 1] == '0') --kept;
+    out += '.';
+    out.append(decimals, kept);
 }
 
 }  // namespace
@@ -48,19 +48,30 @@ double snapCoord(double value) {
     return rounded;
 }
 
-std::string coordSig(double value) {
+void appendCoordSig(std::string& out, double value) {
     // The JSON writer reads every non-finite value as null; keys must tell
     // them apart.
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "inf" : "-inf";
+        return;
+    }
     const double snapped = snapCoord(value);
     const double thousandths = std::round(value * kThousandths);  // as snapCoord rounds
     if (std::abs(snapped) < kPlainFractionLimit && thousandths / kThousandths == snapped &&
         std::fmod(thousandths, kThousandths) != 0) {
-        return fractionText(static_cast<std::int64_t>(thousandths));
+        appendFraction(out, static_cast<std::int64_t>(thousandths));
+        return;
     }
+    json::appendReal(out, snapped);
+}
+
+std::string coordSig(double value) {
     std::string text;
-    json::appendReal(text, snapped);
+    appendCoordSig(text, value);
     return text;
 }
 

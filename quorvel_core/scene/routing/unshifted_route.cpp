@@ -5,8 +5,6 @@
 #include "quorvel_core/scene/routing/probe_recording.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <span>
 
 namespace quorvel::scene::routing {
@@ -14,14 +12,6 @@ namespace quorvel::scene::routing {
 using geometry::Rect;
 
 namespace {
-
-// Bit for bit: a rectangle that moved from 0 to -0 routes the same but may
-// write its coordinates differently.
-bool sameRect(const Rect& a, const Rect& b) {
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    return bits(a.left) == bits(b.left) && bits(a.top) == bits(b.top) && bits(a.width) == bits(b.width) &&
-           bits(a.height) == bits(b.height);
-}
 
 // Walks the kept and the current obstacles together by number (both
 // ascending) and calls `changed` with every rectangle that is in only one of
@@ -39,7 +29,7 @@ bool anyChanged(const ObstacleRoute& kept, std::span<const std::size_t> numbers,
         } else if (currentOnly) {
             if (changed(rects[c++])) return true;
         } else {
-            if (!sameRect(kept.obstacles[k], rects[c]) && (changed(kept.obstacles[k]) || changed(rects[c]))) return true;
+            if (!geometry::identicalRects(kept.obstacles[k], rects[c]) && (changed(kept.obstacles[k]) || changed(rects[c]))) return true;
             ++k;
             ++c;
         }
