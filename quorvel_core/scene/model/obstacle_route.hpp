@@ -9,11 +9,22 @@
 
 namespace quorvel::scene {
 
+// A region from which a routing took the obstacles nearest to `centre`:
+// one that overlaps it counts only within `cutoff` (a squared distance from
+// the centre to the obstacle's centre), the farthest it took, or infinity
+// when it took every one.
+struct RegionProbe {
+    geometry::Rect region;
+    geometry::Point centre;
+    double cutoff = 0;
+};
+
 // Where a routing looked at its obstacles: a box around every segment it
-// tested against them and every region it took obstacles from, and whether
-// it used all of them at once (its grid held every obstacle).
+// tested against them, the regions it took obstacles from, and whether it
+// used all of them at once (its grid held every obstacle).
 struct ObstacleProbes {
     std::vector<geometry::Rect> boxes = {};
+    std::vector<RegionProbe> regions = {};
     bool everyObstacle = false;
 };
 

@@ -52,8 +52,10 @@ void noteProbes(std::span<const Point> route) {
     for (std::size_t i = 0; i + 1 < route.size(); ++i) addBox(boxAround(route[i], route[i + 1]));
 }
 
-void noteProbeRegion(const Rect& region) {
-    if (recording != nullptr) addBox(region);
+void noteProbeRegion(const Rect& region, Point centre, double cutoff) {
+    if (recording == nullptr) return;
+    if (!geometry::isFiniteRect(region)) recording->everyObstacle = true;
+    recording->regions.push_back({region, centre, cutoff});
 }
 
 void noteEveryObstacleUsed() {
@@ -64,7 +66,12 @@ bool probesReach(const ObstacleProbes& probes, const Rect& rect) {
     if (probes.everyObstacle) return true;
     if (!geometry::isFiniteRect(rect) || rect.width < 0 || rect.height < 0) return true;
     const Rect reach = geometry::expandRect(rect, kReachMargin);
-    return std::any_of(probes.boxes.begin(), probes.boxes.end(), [&](const Rect& box) { return touches(box, reach); });
+    const auto inRegion = [&](const RegionProbe& probe) {
+        return touches(probe.region, reach) &&
+               !(geometry::rectCenterDistance(rect, probe.centre.x, probe.centre.y) > probe.cutoff);
+    };
+    return std::any_of(probes.boxes.begin(), probes.boxes.end(), [&](const Rect& box) { return touches(box, reach); }) ||
+           std::any_of(probes.regions.begin(), probes.regions.end(), inRegion);
 }
 
 void compactProbes(ObstacleProbes& probes) {

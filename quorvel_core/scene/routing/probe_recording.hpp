@@ -35,16 +35,18 @@ void noteProbe(geometry::Point a, geometry::Point b);
 // Every segment of a route tested against the obstacles.
 void noteProbes(std::span<const geometry::Point> route);
 
-// A region from which obstacles were taken by overlap.
-void noteProbeRegion(const geometry::Rect& region);
+// A region from which obstacles were taken by overlap, nearest to `centre`
+// first, up to the squared distance `cutoff`.
+void noteProbeRegion(const geometry::Rect& region, geometry::Point centre, double cutoff);
 
 // Every obstacle was used, wherever it lies.
 void noteEveryObstacleUsed();
 
 // Whether a change of an obstacle at `rect` could change any answer the
-// recorded routing got: a probe touches the rectangle (with a margin for
-// rounding in the rectangles derived from it), the routing used every
-// obstacle, or the rectangle is not a finite one of non-negative size.
+// recorded routing got: a box touches the rectangle (with a margin for
+// rounding in the rectangles derived from it), a region touches it and its
+// centre lies within the region's cutoff, the routing used every obstacle,
+// or the rectangle is not a finite one of non-negative size.
 bool probesReach(const ObstacleProbes& probes, const geometry::Rect& rect);
 
 // Sorts the boxes and drops repeats; a route tests the same segments many

@@ -13,6 +13,7 @@ namespace quorvel::scene::routing {
 namespace {
 
 constexpr double kThousandths = 1000;
+constexpr std::int64_t kThousandthsPerUnit = 1000;
 
 // Below this magnitude two doubles a thousandth apart are never within one
 // rounding step of each other (the step is at most 2^-13 there), so the
@@ -28,9 +29,9 @@ void appendFraction(std::string& out, std::int64_t thousandths) {
     if (thousandths < 0) out += '-';
     const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(thousandths));
     std::array<char, 24> digits;
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / 1000).ptr;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / kThousandthsPerUnit).ptr;
     out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    const std::uint64_t fraction = magnitude % 1000;
+    const std::uint64_t fraction = magnitude % kThousandthsPerUnit;
     const char decimals[3] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
                               static_cast<char>('0' + fraction % 10)};
     std::size_t kept = 3;
@@ -61,10 +62,12 @@ void appendCoordSig(std::string& out, double value) {
     }
     const double snapped = snapCoord(value);
     const double thousandths = std::round(value * kThousandths);  // as snapCoord rounds
-    if (std::abs(snapped) < kPlainFractionLimit && thousandths / kThousandths == snapped &&
-        std::fmod(thousandths, kThousandths) != 0) {
-        appendFraction(out, static_cast<std::int64_t>(thousandths));
-        return;
+    if (std::abs(snapped) < kPlainFractionLimit && thousandths / kThousandths == snapped) {
+        const auto whole = static_cast<std::int64_t>(thousandths);
+        if (whole % kThousandthsPerUnit != 0) {
+            appendFraction(out, whole);
+            return;
+        }
     }
     json::appendReal(out, snapped);
 }
