@@ -93,7 +93,7 @@ void rekeyRecords(bj::array& list, std::string_view targetNamespace, NewKeys& ke
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
         keys.claimFor(record, true);
-        json::setValue(record, "namespace", jsonText(targetNamespace));
+        json::setValue(record, "namespace", jsonText(targetNamespace, record.storage()));
         if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
     }
 }
@@ -103,11 +103,11 @@ void rekeyEdges(bj::array& edges, std::string_view targetNamespace, NewKeys& key
     for (bj::value& entry : edges) {
         bj::object& edge = entry.get_object();
         keys.claimFor(edge, false);
-        json::setValue(edge, "namespace", jsonText(targetNamespace));
+        json::setValue(edge, "namespace", jsonText(targetNamespace, edge.storage()));
         for (const std::string_view end : {"start", "end"}) {
             bj::value* value = edge.if_contains(end);
             if (!value) continue;
-            if (const std::string* renamed = keys.renamed(json::textForm(*value))) *value = jsonText(*renamed);
+            if (const std::string* renamed = keys.renamed(json::textForm(*value))) *value = jsonText(*renamed, edge.storage());
         }
     }
 }
@@ -144,11 +144,12 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
         json::setValue(record, "x", bundle::coordinateOf(record, "x") - box.left + kMargin);
         json::setValue(record, "y", bundle::coordinateOf(record, "y") - box.top + kTitleBand);
     }
-    bj::object group(12);
-    group["namespace"] = jsonText(targetNamespace);
+    // In the records' storage, so that they are moved into it, not copied.
+    bj::object group(12, records.storage());
+    group["namespace"] = jsonText(targetNamespace, records.storage());
     group["id"] = "parse";
     group["type"] = "group";
-    group["name"] = jsonText(title);
+    group["name"] = jsonText(title, records.storage());
     group["frame"] = true;
     group["x"] = box.left - kMargin;
     group["y"] = box.top - kTitleBand;
@@ -169,7 +170,7 @@ bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace
     rekeyRecords(records, targetNamespace, keys);
     rekeyEdges(edges, targetNamespace, keys);
 
-    bj::array tree;
+    bj::array tree(bundle.storage());
     tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
     bundle["tree"] = std::move(tree);
     bundle["edges"] = std::move(edges);

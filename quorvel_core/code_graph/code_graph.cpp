@@ -4,6 +4,7 @@
 #include "quorvel_core/code_graph/code_graph_measure.hpp"
 #include "quorvel_core/code_graph/code_graph_types.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
+#include "quorvel_core/code_graph/graph_arena.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/code_graph/unique_ids.hpp"
 #include "quorvel_core/json/json_values.hpp"
@@ -45,18 +46,18 @@ constexpr std::int64_t kGroupWidth = 292;
 
 using json::jsonText;
 
-bj::array textList(const std::vector<std::string>& texts) {
-    bj::array list;
+bj::array textList(const std::vector<std::string>& texts, const bj::storage_ptr& storage) {
+    bj::array list(storage);
     list.reserve(texts.size());
-    for (const std::string& text : texts) list.emplace_back(jsonText(text));
+    for (const std::string& text : texts) list.emplace_back(bj::string_view(text));
     return list;
 }
 
 // The keys that open every node record, in the order they are written.
-bj::object nodeRecord(std::string_view id, std::size_t reserve) {
-    bj::object record(reserve);
+bj::object nodeRecord(std::string_view id, std::size_t reserve, const bj::storage_ptr& storage = {}) {
+    bj::object record(reserve, storage);
     record["namespace"] = kNamespace;
-    record["id"] = jsonText(id);
+    record["id"] = jsonText(id, storage);
     return record;
 }
 
@@ -86,15 +87,17 @@ const bj::object& memberCardTemplate() {
     return card;
 }
 
-bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids) {
-    bj::array cards;
+bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids,
+                      const bj::storage_ptr& storage) {
+    bj::array cards(storage);
     cards.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card = memberCardTemplate();
-        card.at("id") = jsonText(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix));
+        bj::object card(memberCardTemplate(), storage);
+        card.at("id") = jsonText(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix), storage);
         card.at("y") = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
-        bj::object values{{"name", jsonText(member.name)}, {"kind", jsonText(member.kind)}, {"line", member.line}};
+        bj::object values({{"name", bj::string_view(member.name)}, {"kind", bj::string_view(member.kind)}, {"line", member.line}},
+                          4, storage);
         if (member.isStatic) values["static"] = true;
         card.at("values") = std::move(values);
         cards.push_back(std::move(card));
@@ -102,18 +105,20 @@ bj::array memberCards(const std::vector<CodeMember>& members, const std::string&
     return cards;
 }
 
-// A card of a file or a class, before it is measured.
+// A card of a file or a class, before it is measured; `values` has the
+// card's storage.
 bj::object cardRecord(std::string_view id, std::string_view name, std::string_view typeId, bj::object values,
                       const std::vector<CodeMember>& members, detail::UniqueIds& ids) {
-    bj::object record = nodeRecord(id, 13);
-    record["name"] = jsonText(name);
+    const bj::storage_ptr& storage = values.storage();
+    bj::object record = nodeRecord(id, 13, storage);
+    record["name"] = jsonText(name, storage);
     // The height grows with the members until the layout measures the card.
     const std::int64_t height = kMemberPitch * static_cast<std::int64_t>(members.size()) + kCardBaseHeight;
     placeAt(record, 0, 0, kCardWidth, height);
     record["type"] = "typed";
-    record["typeId"] = jsonText(typeId);
+    record["typeId"] = jsonText(typeId, storage);
     record["values"] = std::move(values);
-    record["children"] = memberCards(members, std::string(id), ids);
+    record["children"] = memberCards(members, std::string(id), ids, storage);
     return record;
 }
 
@@ -152,10 +157,12 @@ struct ClassRef {
     std::string classId;
 };
 
-// Builds one bundle; lives for one codeGraphBundle call.
+// Builds one bundle's records, every JSON value in one storage; lives for
+// one codeGraphBundle call.
 class CodeGraphBuilder {
 public:
-    explicit CodeGraphBuilder(std::string_view source) : source_(source) {}
+    CodeGraphBuilder(std::string_view source, bj::storage_ptr storage)
+        : source_(source), storage_(std::move(storage)), edges_(storage_) {}
 
     detail::CodeGraphRecords build(std::vector<CodeFile> files) {
         // Equal paths keep their outline order.
@@ -163,7 +170,7 @@ public:
                          [](const CodeFile& a, const CodeFile& b) { return text::utf16Less(a.path, b.path); });
         const std::vector<FileRecordIds> recordIds = claimIds(files);
         const detail::ImportTargets targets(fileIds_);
-        bj::array groups;
+        bj::array groups(storage_);
         groups.reserve(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) groups.push_back(fileGroup(files[i], recordIds[i], targets));
         return {std::move(groups), std::move(edges_)};
@@ -192,7 +199,7 @@ private:
     }
 
     bj::object fileGroup(const CodeFile& file, const FileRecordIds& recordIds, const detail::ImportTargets& targets) {
-        bj::array cards;
+        bj::array cards(storage_);
         cards.reserve(file.classes.size() + 1);
         cards.push_back(cardRecord(recordIds.card, lastSegment(file.path), "code-file", fileValues(file), file.members, ids_));
         const std::vector<std::string> imported = importedFileIds(recordIds.card, file.path, file.imports, targets);
@@ -206,8 +213,8 @@ private:
         for (const std::string& target : importedFileIds(recordIds.card, file.path, file.parts, targets))
             addEdge(recordIds.card, target, "part", true);
 
-        bj::object group = nodeRecord(recordIds.group, 12);
-        group["name"] = jsonText(file.path);
+        bj::object group = nodeRecord(recordIds.group, 12, storage_);
+        group["name"] = jsonText(file.path, storage_);
         placeAt(group, 0, 0, kGroupWidth, 0);
         group["type"] = "group";
         group["frame"] = true;
@@ -216,26 +223,28 @@ private:
     }
 
     bj::object fileValues(const CodeFile& file) const {
-        bj::object values{{"path", jsonText(file.path)}, {"lang", jsonText(file.lang)}, {"lines", file.lines}};
-        if (!file.library.empty()) values["library"] = jsonText(file.library);
-        if (!file.partOf.empty()) values["partOf"] = jsonText(file.partOf);
-        values["imports"] = textList(file.imports);
-        if (!file.parts.empty()) values["parts"] = textList(file.parts);
-        if (!source_.empty()) values["source"] = jsonText(source_);
+        bj::object values({{"path", bj::string_view(file.path)}, {"lang", bj::string_view(file.lang)}, {"lines", file.lines}},
+                          8, storage_);
+        if (!file.library.empty()) values["library"] = jsonText(file.library, storage_);
+        if (!file.partOf.empty()) values["partOf"] = jsonText(file.partOf, storage_);
+        values["imports"] = textList(file.imports, storage_);
+        if (!file.parts.empty()) values["parts"] = textList(file.parts, storage_);
+        if (!source_.empty()) values["source"] = jsonText(source_, storage_);
         return values;
     }
 
     bj::object classValues(const CodeClass& codeClass, const CodeFile& file) const {
-        bj::object values{{"name", jsonText(codeClass.name)},
-                          {"kind", jsonText(codeClass.kind)},
-                          {"file", jsonText(file.path)},
-                          {"line", codeClass.line}};
+        bj::object values({{"name", bj::string_view(codeClass.name)},
+                           {"kind", bj::string_view(codeClass.kind)},
+                           {"file", bj::string_view(file.path)},
+                           {"line", codeClass.line}},
+                          10, storage_);
         if (codeClass.isAbstract) values["abstract"] = true;
-        if (!codeClass.extendsName.empty()) values["extends"] = jsonText(codeClass.extendsName);
-        if (!codeClass.with.empty()) values["with"] = textList(codeClass.with);
-        if (!codeClass.implements.empty()) values["implements"] = textList(codeClass.implements);
-        if (!codeClass.on.empty()) values["on"] = jsonText(codeClass.on);
-        if (!source_.empty()) values["source"] = jsonText(source_);
+        if (!codeClass.extendsName.empty()) values["extends"] = jsonText(codeClass.extendsName, storage_);
+        if (!codeClass.with.empty()) values["with"] = textList(codeClass.with, storage_);
+        if (!codeClass.implements.empty()) values["implements"] = textList(codeClass.implements, storage_);
+        if (!codeClass.on.empty()) values["on"] = jsonText(codeClass.on, storage_);
+        if (!source_.empty()) values["source"] = jsonText(source_, storage_);
         return values;
     }
 
@@ -297,17 +306,17 @@ private:
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
-        bj::object edge = edgeTemplate(dashed);
-        edge.at("id") = jsonText("ce" + std::to_string(edgeCount_++));
+        bj::object edge(edgeTemplate(dashed), storage_);
+        edge.at("id") = jsonText("ce" + std::to_string(edgeCount_++), storage_);
         edge.at("start") = keyOf(fromId);
         edge.at("end") = keyOf(toId);
-        edge.at("label") = jsonText(label);
+        edge.at("label") = jsonText(label, storage_);
         edges_.push_back(std::move(edge));
     }
 
     // The key of a record of this bundle: every record is in one namespace.
-    static bj::string keyOf(const std::string& id) {
-        bj::string key;
+    bj::string keyOf(const std::string& id) const {
+        bj::string key(storage_);
         key.reserve(kNamespace.size() + 2 + id.size());
         key.append(kNamespace);
         key.append("::");
@@ -338,6 +347,7 @@ private:
     }
 
     std::string source_;
+    bj::storage_ptr storage_;
     detail::UniqueIds ids_;
     detail::FileIds fileIds_;
     std::unordered_map<std::string, std::vector<ClassRef>> classesByName_;
@@ -348,9 +358,12 @@ private:
 }  // namespace
 
 bj::object codeGraphBundle(const bj::object& outline, std::string_view source) {
-    detail::CodeGraphRecords records = detail::codeGraphRecords(outline, source);
+    // Tens of thousands of small records, each key of each a separate
+    // allocation, all made here and released together: one arena for all.
+    const bj::storage_ptr storage = detail::graphArena();
+    detail::CodeGraphRecords records = detail::codeGraphRecords(outline, source, storage);
     detail::arrangeGroups(records.groups, detail::measureCards(records.groups));
-    bj::object bundle(4);
+    bj::object bundle(4, storage);
     bundle["version"] = 1;
     bundle["types"] = codeGraphTypes();
     bundle["tree"] = std::move(records.groups);
@@ -360,8 +373,8 @@ bj::object codeGraphBundle(const bj::object& outline, std::string_view source) {
 
 namespace detail {
 
-CodeGraphRecords codeGraphRecords(const bj::object& outline, std::string_view source) {
-    return CodeGraphBuilder(source).build(readCodeOutline(outline));
+CodeGraphRecords codeGraphRecords(const bj::object& outline, std::string_view source, bj::storage_ptr storage) {
+    return CodeGraphBuilder(source, std::move(storage)).build(readCodeOutline(outline));
 }
 
 }  // namespace detail

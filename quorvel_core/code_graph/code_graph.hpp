@@ -19,7 +19,10 @@ namespace quorvel::code_graph {
 // record is in the namespace "global". `source` is recorded on the file and
 // class cards when not empty.
 //
-// The outline is not changed. Throws CodeOutlineError for a list key that
+// Every value of the bundle is allocated from one arena of its own
+// (detail::graphArena), released when the last value of the bundle is
+// destroyed; a container of another storage that the bundle's records are
+// moved into copies them. The outline is not changed. Throws CodeOutlineError for a list key that
 // holds neither a list nor null; nothing else in the outline fails.
 boost::json::object codeGraphBundle(const boost::json::object& outline, std::string_view source);
 
@@ -27,12 +30,14 @@ namespace detail {
 
 // The records of a code graph before its cards are measured and its groups
 // arranged: the file groups in path order (cards at 0, 0, 260 wide and 66
-// high per member plus 110; groups at 0, 0, 292 wide, 0 high) and the edges.
+// high per member plus 110; groups at 0, 0, 292 wide, 0 high) and the edges,
+// every value of them allocated from `storage`.
 struct CodeGraphRecords {
     boost::json::array groups;
     boost::json::array edges;
 };
-CodeGraphRecords codeGraphRecords(const boost::json::object& outline, std::string_view source);
+CodeGraphRecords codeGraphRecords(const boost::json::object& outline, std::string_view source,
+                                  boost::json::storage_ptr storage = {});
 
 }  // namespace detail
 }  // namespace quorvel::code_graph

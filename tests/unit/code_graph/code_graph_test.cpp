@@ -5,6 +5,7 @@
 #include "quorvel_core/code_graph/code_graph_arrange.hpp"
 #include "quorvel_core/code_graph/code_graph_measure.hpp"
 #include "quorvel_core/code_graph/code_graph_types.hpp"
+#include "quorvel_core/code_graph/graph_arena.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/json/json_read.hpp"
@@ -383,6 +384,25 @@ TEST(CodeGraphMeasure, EveryCardGetsTheSizeTheWholeLaidOutGroupsGiveIt) {
     }
     // The outline does give cards of many sizes.
     EXPECT_GT(distinct.size(), 20u);
+}
+
+// A graph's arena gives its blocks back when the bundle goes, and the next
+// graph of the same outline is built in them instead of in new ones.
+TEST(CodeGraphArena, TheNextGraphReusesTheBlocksOfTheLastOne) {
+    bj::array files;
+    for (int file = 0; file < 50; ++file)
+        files.push_back(bj::object{{"path", "f" + std::to_string(file)}, {"classes", bj::array{bj::object{{"name", "C"}}}}});
+    const bj::object source{{"files", std::move(files)}};
+    std::string first;
+    { first = toJson(codeGraphBundle(source, "")); }
+    const std::size_t keptAfterFirst = detail::keptArenaBytes();
+    EXPECT_GT(keptAfterFirst, first.size());
+    {
+        const bj::object second = codeGraphBundle(source, "");
+        EXPECT_LT(detail::keptArenaBytes(), keptAfterFirst);
+        EXPECT_EQ(toJson(second), first);
+    }
+    EXPECT_EQ(detail::keptArenaBytes(), keptAfterFirst);
 }
 
 TEST(CodeGraphBundle, ListKeysHoldingNoListFailWithTheKeyNamed) {
