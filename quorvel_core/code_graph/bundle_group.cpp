@@ -3,11 +3,14 @@
 #include "quorvel_core/bundle/bundle_tree.hpp"
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/json/text_form.hpp"
+#include "quorvel_core/text/text_hash.hpp"
 
 #include <boost/json/array.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -47,43 +50,54 @@ std::size_t recordCount(const bj::array& list) {
 
 // The new keys of a bundle's records and edges, each handed out once: two
 // records with one key would leave every reader guessing which one an edge,
-// a lookup or a delete means.
+// a lookup or a delete means. Every new key is the target namespace's
+// prefix and the record's id, so the ids are what is kept and compared.
 class NewKeys {
 public:
     NewKeys(std::string_view targetNamespace, std::size_t records) : prefix_(std::string(targetNamespace) + "::") {
-        written_.reserve(records + 1);
+        ids_.reserve(records + 1);
         byOldKey_.reserve(records);
-        claim(prefix_ + "parse");
+        claim("parse");
     }
 
     // Hands out the record's new key, noted under its old one when
     // `noteOld` (edge ends name node records only).
-    const std::string& claimFor(const bj::object& record, bool noteOld) {
-        const std::string& key = claim(prefix_ + json::textFormOf(record, "id"));
+    void claimFor(const bj::object& record, bool noteOld) {
+        const std::string& id = claim(json::textFormOf(record, "id"));
+        if (!noteOld) return;
+        // The record's old key (bundle::nodeKey), from the id already read.
+        std::string oldKey = json::textFormOf(record, "namespace");
+        oldKey.reserve(oldKey.size() + 2 + id.size());
+        oldKey.append("::").append(id);
         // Two records can share an old key but not a new one ("a::b" + "c"
         // and "a" + "b::c"); an edge end then means the later record.
-        if (noteOld) byOldKey_.insert_or_assign(bundle::nodeKey(record), &key);
-        return key;
+        byOldKey_.insert_or_assign(std::move(oldKey), &id);
     }
 
-    // The new key of the node record that had `oldKey`, if any did.
-    const std::string* renamed(const std::string& oldKey) const {
-        const auto found = byOldKey_.find(oldKey);
-        return found == byOldKey_.end() ? nullptr : found->second;
+    // Points an edge end that named a node record by its old key at the
+    // record's new key; leaves any other end as it is.
+    void rename(bj::value& end) const {
+        const auto found = end.is_string() ? byOldKey_.find(std::string_view(end.get_string()))
+                                           : byOldKey_.find(json::textForm(end));
+        if (found == byOldKey_.end()) return;
+        bj::string& key = end.emplace_string();
+        key.reserve(prefix_.size() + found->second->size());
+        key.append(prefix_);
+        key.append(*found->second);
     }
 
 private:
-    const std::string& claim(std::string key) {
-        const auto [taken, isNew] = written_.insert(std::move(key));
-        if (!isNew) throw DuplicateRecordKey("two records of the generated bundle have the key " + *taken);
+    const std::string& claim(std::string id) {
+        const auto [taken, isNew] = ids_.insert(std::move(id));
+        if (!isNew) throw DuplicateRecordKey("two records of the generated bundle have the key " + prefix_ + *taken);
         return *taken;
     }
 
     std::string prefix_;
     // The set's entries stay where they are when it grows, so the map can
-    // point at them instead of holding a second copy of every key.
-    std::unordered_set<std::string> written_;
-    std::unordered_map<std::string, const std::string*> byOldKey_;
+    // point at them instead of holding a second copy of every id.
+    std::unordered_set<std::string> ids_;
+    std::unordered_map<std::string, const std::string*, text::TextHash, std::equal_to<>> byOldKey_;
 };
 
 // Moves the records into the target namespace, in place, their children the
@@ -105,9 +119,7 @@ void rekeyEdges(bj::array& edges, std::string_view targetNamespace, NewKeys& key
         keys.claimFor(edge, false);
         json::setValue(edge, "namespace", jsonText(targetNamespace, edge.storage()));
         for (const std::string_view end : {"start", "end"}) {
-            bj::value* value = edge.if_contains(end);
-            if (!value) continue;
-            if (const std::string* renamed = keys.renamed(json::textForm(*value))) *value = jsonText(*renamed, edge.storage());
+            if (bj::value* value = edge.if_contains(end)) keys.rename(*value);
         }
     }
 }

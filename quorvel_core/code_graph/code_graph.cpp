@@ -11,6 +11,7 @@
 #include "quorvel_core/scene/layout/card_metrics.hpp"
 #include "quorvel_core/text/ascii_identifier.hpp"
 #include "quorvel_core/text/split.hpp"
+#include "quorvel_core/text/text_hash.hpp"
 #include "quorvel_core/text/trim.hpp"
 
 #include <boost/json/array.hpp>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -91,10 +93,12 @@ bj::array memberCards(const std::vector<CodeMember>& members, const std::string&
                       const bj::storage_ptr& storage) {
     bj::array cards(storage);
     cards.reserve(members.size());
+    std::string wantedId;
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
         bj::object card(memberCardTemplate(), storage);
-        card.at("id") = jsonText(ids.claim(ownerId + "__" + idPart(member.name) + "_" + member.idSuffix), storage);
+        wantedId.assign(ownerId).append("__").append(idPart(member.name)).append("_").append(member.idSuffix);
+        card.at("id") = jsonText(ids.claim(wantedId), storage);
         card.at("y") = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
         bj::object values({{"name", bj::string_view(member.name)}, {"kind", bj::string_view(member.kind)}, {"line", member.line}},
                           4, storage);
@@ -265,31 +269,33 @@ private:
 
     // Only classes of the outline are linked; other base types give no edge.
     void linkClass(const BaseScope& scope, std::string_view typeName, std::string_view label) {
-        const auto found = classesByName_.find(std::string(bareTypeName(typeName)));
+        const auto found = classesByName_.find(bareTypeName(typeName));
         if (found == classesByName_.end()) return;
-        if (const auto target = baseClassId(scope, found->second)) addEdge(scope.classId, *target, label, false);
+        if (const std::string* target = baseClassId(scope, found->second)) addEdge(scope.classId, *target, label, false);
     }
 
     // A name that several classes share means the one of the same file,
     // else the one of an imported file, else nothing: linking a guess would
     // show a relation the code does not have. The class itself is never its
     // own base.
-    static std::optional<std::string> baseClassId(const BaseScope& scope, const std::vector<ClassRef>& named) {
-        std::vector<const ClassRef*> others;
+    static const std::string* baseClassId(const BaseScope& scope, const std::vector<ClassRef>& named) {
+        const ClassRef* other = nullptr;
+        std::size_t others = 0;
+        const ClassRef* imported = nullptr;
+        std::size_t importedCount = 0;
         for (const ClassRef& ref : named) {
-            if (ref.classId != scope.classId) others.push_back(&ref);
+            if (ref.classId == scope.classId) continue;
+            if (ref.fileId == scope.fileId) return &ref.classId;
+            other = &ref;
+            ++others;
+            if (std::find(scope.importedFiles.begin(), scope.importedFiles.end(), ref.fileId) != scope.importedFiles.end()) {
+                imported = &ref;
+                ++importedCount;
+            }
         }
-        for (const ClassRef* ref : others) {
-            if (ref->fileId == scope.fileId) return ref->classId;
-        }
-        std::vector<const ClassRef*> imported;
-        for (const ClassRef* ref : others) {
-            if (std::find(scope.importedFiles.begin(), scope.importedFiles.end(), ref->fileId) != scope.importedFiles.end())
-                imported.push_back(ref);
-        }
-        if (imported.size() == 1) return imported.front()->classId;
-        if (imported.empty() && others.size() == 1) return others.front()->classId;
-        return std::nullopt;
+        if (importedCount == 1) return &imported->classId;
+        if (importedCount == 0 && others == 1) return &other->classId;
+        return nullptr;
     }
 
     // The file cards that a file's import or part directives name, in
@@ -350,7 +356,7 @@ private:
     bj::storage_ptr storage_;
     detail::UniqueIds ids_;
     detail::FileIds fileIds_;
-    std::unordered_map<std::string, std::vector<ClassRef>> classesByName_;
+    std::unordered_map<std::string, std::vector<ClassRef>, text::TextHash, std::equal_to<>> classesByName_;
     bj::array edges_;
     std::size_t edgeCount_ = 0;
 };

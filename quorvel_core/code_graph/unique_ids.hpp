@@ -1,5 +1,8 @@
 #pragma once
 
+#include "quorvel_core/text/text_hash.hpp"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -15,10 +18,12 @@ namespace quorvel::code_graph::detail {
 // records in place).
 class UniqueIds {
 public:
-    std::string claim(std::string wanted);
+    // The id handed out, held here: the reference stays valid as long as
+    // this object.
+    const std::string& claim(std::string_view wanted);
 
 private:
-    std::unordered_set<std::string> taken_;
+    std::unordered_set<std::string, text::TextHash, std::equal_to<>> taken_;
 };
 
 }  // namespace quorvel::code_graph::detail
