@@ -8,7 +8,9 @@
 #include <boost/json/array.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,74 +54,106 @@ std::size_t recordCount(const bj::array& list) {
 // records with one key would leave every reader guessing which one an edge,
 // a lookup or a delete means. Every new key is the target namespace's
 // prefix and the record's id, so the ids are what is kept and compared.
+// All is read before anything is changed: the ids are kept as views of the
+// records' own strings, valid while the records stay as they are.
 class NewKeys {
 public:
-    NewKeys(std::string_view targetNamespace, std::size_t records) : prefix_(std::string(targetNamespace) + "::") {
+    // Notes the ends that the edges name, so that a node record is looked
+    // up only when an edge names it.
+    NewKeys(std::string_view targetNamespace, std::size_t records, const bj::array& edges)
+        : prefix_(std::string(targetNamespace) + "::") {
         ids_.reserve(records + 1);
-        byOldKey_.reserve(records);
         claim("parse");
+        for (const bj::value& entry : edges) {
+            for (const std::string_view end : {"start", "end"}) {
+                const bj::value* value = entry.get_object().if_contains(end);
+                if (!value) continue;
+                if (!value->is_string()) {
+                    named_.try_emplace(json::textForm(*value));
+                } else if (const std::string_view text = value->get_string(); !named_.contains(text)) {
+                    named_.try_emplace(std::string(text));
+                }
+            }
+        }
     }
 
-    // Hands out the record's new key, noted under its old one when
-    // `noteOld` (edge ends name node records only).
-    void claimFor(const bj::object& record, bool noteOld) {
-        const std::string& id = claim(json::textFormOf(record, "id"));
-        if (!noteOld) return;
-        // The record's old key (bundle::nodeKey), from the id already read.
-        std::string oldKey = json::textFormOf(record, "namespace");
-        oldKey.reserve(oldKey.size() + 2 + id.size());
-        oldKey.append("::").append(id);
+    // Hands out a node record's new key and, when an edge names the
+    // record's old key, notes the record as the one it names.
+    void claimNode(const bj::object& record) {
+        const std::string_view id = claim(idOf(record));
+        // The record's old key, as bundle::nodeKey writes it.
+        oldKey_ = json::textFormOf(record, "namespace");
+        oldKey_.append("::").append(id);
         // Two records can share an old key but not a new one ("a::b" + "c"
         // and "a" + "b::c"); an edge end then means the later record.
-        byOldKey_.insert_or_assign(std::move(oldKey), &id);
+        if (const auto named = named_.find(oldKey_); named != named_.end()) named->second = id;
     }
+
+    void claimEdge(const bj::object& edge) { claim(idOf(edge)); }
 
     // Points an edge end that named a node record by its old key at the
     // record's new key; leaves any other end as it is.
     void rename(bj::value& end) const {
-        const auto found = end.is_string() ? byOldKey_.find(std::string_view(end.get_string()))
-                                           : byOldKey_.find(json::textForm(end));
-        if (found == byOldKey_.end()) return;
+        const auto named = end.is_string() ? named_.find(std::string_view(end.get_string())) : named_.find(json::textForm(end));
+        if (named == named_.end() || !named->second) return;
+        const std::string_view id = *named->second;
         bj::string& key = end.emplace_string();
-        key.reserve(prefix_.size() + found->second->size());
+        key.reserve(prefix_.size() + id.size());
         key.append(prefix_);
-        key.append(*found->second);
+        key.append(id);
     }
 
 private:
-    const std::string& claim(std::string id) {
-        const auto [taken, isNew] = ids_.insert(std::move(id));
-        if (!isNew) throw DuplicateRecordKey("two records of the generated bundle have the key " + prefix_ + *taken);
+    // The record's id as text: a view of its string, or its text form kept here.
+    std::string_view idOf(const bj::object& record) {
+        const bj::value* id = record.if_contains("id");
+        if (id && id->is_string()) return id->get_string();
+        return texts_.emplace_back(id ? json::textForm(*id) : "null");
+    }
+
+    std::string_view claim(std::string_view id) {
+        const auto [taken, isNew] = ids_.insert(id);
+        if (!isNew) throw DuplicateRecordKey("two records of the generated bundle have the key " + prefix_ + std::string(id));
         return *taken;
     }
 
     std::string prefix_;
-    // The set's entries stay where they are when it grows, so the map can
-    // point at them instead of holding a second copy of every id.
-    std::unordered_set<std::string> ids_;
-    std::unordered_map<std::string, const std::string*, text::TextHash, std::equal_to<>> byOldKey_;
+    std::deque<std::string> texts_;
+    std::unordered_set<std::string_view> ids_;
+    // Each old key an edge end names, with the id of the last node record
+    // that has it, if any does.
+    std::unordered_map<std::string, std::optional<std::string_view>, text::TextHash, std::equal_to<>> named_;
+    std::string oldKey_;
 };
 
-// Moves the records into the target namespace, in place, their children the
-// same way, and notes each old key with its new one.
-void rekeyRecords(bj::array& list, std::string_view targetNamespace, NewKeys& keys) {
+// Drops what is not an object from the records and their children and
+// claims their new keys, in walk order.
+void claimRecords(bj::array& list, NewKeys& keys) {
     keepObjects(list);
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
-        keys.claimFor(record, true);
-        json::setValue(record, "namespace", jsonText(targetNamespace, record.storage()));
-        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
+        keys.claimNode(record);
+        if (bj::array* children = bundle::childrenOf(record)) claimRecords(*children, keys);
     }
 }
 
-void rekeyEdges(bj::array& edges, std::string_view targetNamespace, NewKeys& keys) {
-    keepObjects(edges);
+void setNamespace(bj::object& record, std::string_view targetNamespace) {
+    json::setValue(record, "namespace", jsonText(targetNamespace, record.storage()));
+}
+
+// Moves the records and their children into the target namespace, in place.
+void setTreeNamespace(bj::array& list, std::string_view targetNamespace) {
+    for (bj::value& entry : list) {
+        bj::object& record = entry.get_object();
+        setNamespace(record, targetNamespace);
+        if (bj::array* children = bundle::childrenOf(record)) setTreeNamespace(*children, targetNamespace);
+    }
+}
+
+void renameEnds(bj::array& edges, const NewKeys& keys) {
     for (bj::value& entry : edges) {
-        bj::object& edge = entry.get_object();
-        keys.claimFor(edge, false);
-        json::setValue(edge, "namespace", jsonText(targetNamespace, edge.storage()));
         for (const std::string_view end : {"start", "end"}) {
-            if (bj::value* value = edge.if_contains(end)) keys.rename(*value);
+            if (bj::value* value = entry.get_object().if_contains(end)) keys.rename(*value);
         }
     }
 }
@@ -178,9 +212,14 @@ bj::object wrappingGroup(bj::array records, std::string_view targetNamespace, st
 bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace, std::string_view title) {
     bj::array records = bundle::takeList(bundle, "tree");
     bj::array edges = bundle::takeList(bundle, "edges");
-    NewKeys keys(targetNamespace, recordCount(records) + edges.size());
-    rekeyRecords(records, targetNamespace, keys);
-    rekeyEdges(edges, targetNamespace, keys);
+    keepObjects(edges);
+    NewKeys keys(targetNamespace, recordCount(records) + edges.size(), edges);
+    claimRecords(records, keys);
+    for (const bj::value& edge : edges) keys.claimEdge(edge.get_object());
+    // The keys read, the records change.
+    renameEnds(edges, keys);
+    setTreeNamespace(records, targetNamespace);
+    for (bj::value& edge : edges) setNamespace(edge.get_object(), targetNamespace);
 
     bj::array tree(bundle.storage());
     tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
