@@ -72,38 +72,72 @@ void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t wi
     record["visible"] = true;
 }
 
-// A member card with everything but its id, row and values: every member
-// card is a copy of it. Copying a record allocates its keys but, unlike
-// adding them one by one, never searches the record for each.
-const bj::object& memberCardTemplate() {
-    static const bj::object card = [] {
-        bj::object record = nodeRecord("", 13);
-        placeAt(record, kMemberLeft, kMemberTop, kMemberWidth, kMemberHeight);
-        record["fieldId"] = "members";
-        record["type"] = "typed";
-        record["typeId"] = "code-member";
-        record["values"] = bj::object();
-        record["children"] = bj::array();
-        return record;
-    }();
-    return card;
+// A record that many records are copies of. Copying a record allocates its
+// keys but, unlike adding them one by one, never searches the record for
+// each; and a copy keeps the order of the keys, so a value the copies set is
+// reached by its place instead of by a search for its key in every copy.
+class RecordTemplate {
+public:
+    explicit RecordTemplate(bj::object record) : record_(std::move(record)) {}
+
+    bj::object copy(const bj::storage_ptr& storage) const { return {record_, storage}; }
+
+    // The place of a key of the template.
+    std::size_t place(std::string_view key) const { return static_cast<std::size_t>(record_.find(key) - record_.begin()); }
+
+    // The value at a place of a copy.
+    static bj::value& at(bj::object& copy, std::size_t place) { return copy.begin()[place].value(); }
+
+private:
+    bj::object record_;
+};
+
+// A member card with everything but its id, row and values, and the values
+// with their texts and line still to set.
+struct MemberCardTemplate {
+    RecordTemplate card;
+    std::size_t id = card.place("id");
+    std::size_t y = card.place("y");
+    std::size_t values = card.place("values");
+    RecordTemplate memberValues;
+    std::size_t name = memberValues.place("name");
+    std::size_t kind = memberValues.place("kind");
+    std::size_t line = memberValues.place("line");
+};
+
+const MemberCardTemplate& memberCardTemplate() {
+    static const MemberCardTemplate made{.card = RecordTemplate([] {
+                                             bj::object record = nodeRecord("", 13);
+                                             placeAt(record, kMemberLeft, kMemberTop, kMemberWidth, kMemberHeight);
+                                             record["fieldId"] = "members";
+                                             record["type"] = "typed";
+                                             record["typeId"] = "code-member";
+                                             record["values"] = bj::object();
+                                             record["children"] = bj::array();
+                                             return record;
+                                         }()),
+                                         .memberValues = RecordTemplate({{"name", ""}, {"kind", ""}, {"line", 0}})};
+    return made;
 }
 
 bj::array memberCards(const std::vector<CodeMember>& members, const std::string& ownerId, detail::UniqueIds& ids,
                       const bj::storage_ptr& storage) {
     bj::array cards(storage);
     cards.reserve(members.size());
+    const MemberCardTemplate& made = memberCardTemplate();
     std::string wantedId;
     for (std::size_t index = 0; index < members.size(); ++index) {
         const CodeMember& member = members[index];
-        bj::object card(memberCardTemplate(), storage);
+        bj::object card = made.card.copy(storage);
         wantedId.assign(ownerId).append("__").append(idPart(member.name)).append("_").append(member.idSuffix);
-        card.at("id") = jsonText(ids.claim(wantedId), storage);
-        card.at("y") = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
-        bj::object values({{"name", bj::string_view(member.name)}, {"kind", bj::string_view(member.kind)}, {"line", member.line}},
-                          4, storage);
-        if (member.isStatic) values["static"] = true;
-        card.at("values") = std::move(values);
+        RecordTemplate::at(card, made.id) = jsonText(ids.claim(wantedId), storage);
+        RecordTemplate::at(card, made.y) = kMemberTop + kMemberPitch * static_cast<std::int64_t>(index);
+        bj::object values = made.memberValues.copy(storage);
+        RecordTemplate::at(values, made.name) = jsonText(member.name, storage);
+        RecordTemplate::at(values, made.kind) = jsonText(member.kind, storage);
+        RecordTemplate::at(values, made.line) = member.line;
+        if (member.isStatic) values.emplace("static", true);
+        RecordTemplate::at(card, made.values) = std::move(values);
         cards.push_back(std::move(card));
     }
     return cards;
@@ -147,6 +181,17 @@ std::vector<std::string_view> commaSeparated(std::string_view text) {
 }
 
 
+// The node records of the graph: a group and a card per file, a card per
+// class and per member.
+std::size_t recordCount(const std::vector<CodeFile>& files) {
+    std::size_t count = 0;
+    for (const CodeFile& file : files) {
+        count += 2 + file.members.size() + file.classes.size();
+        for (const CodeClass& codeClass : file.classes) count += codeClass.members.size();
+    }
+    return count;
+}
+
 // The ids of one file's records, claimed before any card is made so that a
 // class can link to a class of a later file.
 struct FileRecordIds {
@@ -184,6 +229,7 @@ private:
     // Files and classes in path and outline order: where names clash, the
     // first keeps the plain id.
     std::vector<FileRecordIds> claimIds(const std::vector<CodeFile>& files) {
+        ids_.reserve(recordCount(files));
         std::vector<FileRecordIds> recordIds;
         recordIds.reserve(files.size());
         for (const CodeFile& file : files) {
@@ -312,11 +358,12 @@ private:
     }
 
     void addEdge(const std::string& fromId, const std::string& toId, std::string_view label, bool dashed) {
-        bj::object edge(edgeTemplate(dashed), storage_);
-        edge.at("id") = jsonText("ce" + std::to_string(edgeCount_++), storage_);
-        edge.at("start") = keyOf(fromId);
-        edge.at("end") = keyOf(toId);
-        edge.at("label") = jsonText(label, storage_);
+        const EdgeTemplate& made = edgeTemplate(dashed);
+        bj::object edge = made.edge.copy(storage_);
+        RecordTemplate::at(edge, made.id) = jsonText("ce" + std::to_string(edgeCount_++), storage_);
+        RecordTemplate::at(edge, made.start) = keyOf(fromId);
+        RecordTemplate::at(edge, made.end) = keyOf(toId);
+        RecordTemplate::at(edge, made.label) = jsonText(label, storage_);
         edges_.push_back(std::move(edge));
     }
 
@@ -330,9 +377,17 @@ private:
         return key;
     }
 
-    // An edge with everything but its id, ends and label; dashed for an
-    // import or part, solid and wider for a base class.
-    static const bj::object& edgeTemplate(bool dashed) {
+    // An edge with everything but its id, ends and label.
+    struct EdgeTemplate {
+        RecordTemplate edge;
+        std::size_t id = edge.place("id");
+        std::size_t start = edge.place("start");
+        std::size_t end = edge.place("end");
+        std::size_t label = edge.place("label");
+    };
+
+    // Dashed for an import or part, solid and wider for a base class.
+    static const EdgeTemplate& edgeTemplate(bool dashed) {
         const auto make = [](bool withDash) {
             bj::object edge = nodeRecord("", 17);
             placeAt(edge, 0, 0, 0, 0);
@@ -347,8 +402,8 @@ private:
             edge["label"] = "";
             return edge;
         };
-        static const bj::object dashedEdge = make(true);
-        static const bj::object solidEdge = make(false);
+        static const EdgeTemplate dashedEdge{.edge = RecordTemplate(make(true))};
+        static const EdgeTemplate solidEdge{.edge = RecordTemplate(make(false))};
         return dashed ? dashedEdge : solidEdge;
     }
 

@@ -22,6 +22,10 @@ public:
     // this object.
     const std::string& claim(std::string_view wanted);
 
+    // Makes room for this many ids in all, so that claiming them never
+    // rehashes the ids already held.
+    void reserve(std::size_t ids) { taken_.reserve(ids); }
+
 private:
     std::unordered_set<std::string, text::TextHash, std::equal_to<>> taken_;
 };
