@@ -54,8 +54,9 @@ std::size_t recordCount(const bj::array& list) {
 // records with one key would leave every reader guessing which one an edge,
 // a lookup or a delete means. Every new key is the target namespace's
 // prefix and the record's id, so the ids are what is kept and compared.
-// All is read before anything is changed: the ids are kept as views of the
-// records' own strings, valid while the records stay as they are.
+// An id is kept as a view of the record's own string where the record
+// already has a namespace: setting it then replaces a value in place, and
+// the record's keys and values stay where they are.
 class NewKeys {
 public:
     // Notes the ends that the edges name, so that a node record is looked
@@ -107,7 +108,7 @@ private:
     // The record's id as text: a view of its string, or its text form kept here.
     std::string_view idOf(const bj::object& record) {
         const bj::value* id = record.if_contains("id");
-        if (id && id->is_string()) return id->get_string();
+        if (id && id->is_string() && record.contains("namespace")) return id->get_string();
         return texts_.emplace_back(id ? json::textForm(*id) : "null");
     }
 
@@ -126,27 +127,20 @@ private:
     std::string oldKey_;
 };
 
-// Drops what is not an object from the records and their children and
-// claims their new keys, in walk order.
-void claimRecords(bj::array& list, NewKeys& keys) {
-    keepObjects(list);
-    for (bj::value& entry : list) {
-        bj::object& record = entry.get_object();
-        keys.claimNode(record);
-        if (bj::array* children = bundle::childrenOf(record)) claimRecords(*children, keys);
-    }
-}
-
 void setNamespace(bj::object& record, std::string_view targetNamespace) {
     json::setValue(record, "namespace", jsonText(targetNamespace, record.storage()));
 }
 
-// Moves the records and their children into the target namespace, in place.
-void setTreeNamespace(bj::array& list, std::string_view targetNamespace) {
+// Drops what is not an object from the records and their children, claims
+// their new keys in walk order and moves them into the target namespace,
+// in place.
+void rekeyRecords(bj::array& list, std::string_view targetNamespace, NewKeys& keys) {
+    keepObjects(list);
     for (bj::value& entry : list) {
         bj::object& record = entry.get_object();
+        keys.claimNode(record);
         setNamespace(record, targetNamespace);
-        if (bj::array* children = bundle::childrenOf(record)) setTreeNamespace(*children, targetNamespace);
+        if (bj::array* children = bundle::childrenOf(record)) rekeyRecords(*children, targetNamespace, keys);
     }
 }
 
@@ -214,12 +208,13 @@ bj::object wrapBundleInGroup(bj::object bundle, std::string_view targetNamespace
     bj::array edges = bundle::takeList(bundle, "edges");
     keepObjects(edges);
     NewKeys keys(targetNamespace, recordCount(records) + edges.size(), edges);
-    claimRecords(records, keys);
-    for (const bj::value& edge : edges) keys.claimEdge(edge.get_object());
-    // The keys read, the records change.
+    rekeyRecords(records, targetNamespace, keys);
+    for (bj::value& edge : edges) {
+        keys.claimEdge(edge.get_object());
+        setNamespace(edge.get_object(), targetNamespace);
+    }
+    // Every node record claimed, the ends can name the last record of each old key.
     renameEnds(edges, keys);
-    setTreeNamespace(records, targetNamespace);
-    for (bj::value& edge : edges) setNamespace(edge.get_object(), targetNamespace);
 
     bj::array tree(bundle.storage());
     tree.emplace_back(wrappingGroup(std::move(records), targetNamespace, title));
