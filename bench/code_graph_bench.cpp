@@ -73,7 +73,7 @@ void setCounters(benchmark::State& state) {
 }
 
 // The records are built in an arena of their own, as the whole graph builds them.
-bj::storage_ptr arena() { return qcg::detail::graphArena(); }
+bj::storage_ptr arena() { return qcg::detail::sharedGraphArena(); }
 
 void BM_Records(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
@@ -110,8 +110,10 @@ void BM_Wrap(benchmark::State& state) {
 
 void BM_Whole(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
+    // As the tool makes it: in an arena it holds, released after the bundle.
     for (auto _ : state) {
-        bj::object bundle = qcg::codeGraphBundle(source, "agent:a/m/lib");
+        const auto arena = qcg::detail::graphArena();
+        bj::object bundle = qcg::codeGraphBundle(source, "agent:a/m/lib", arena.get());
         benchmark::DoNotOptimize(qcg::wrapBundleInGroup(std::move(bundle), "code-a_m_lib", "Код: a/m/lib"));
     }
     setCounters(state);

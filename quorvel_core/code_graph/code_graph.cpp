@@ -4,7 +4,6 @@
 #include "quorvel_core/code_graph/code_graph_measure.hpp"
 #include "quorvel_core/code_graph/code_graph_types.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
-#include "quorvel_core/code_graph/graph_arena.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/code_graph/unique_ids.hpp"
 #include "quorvel_core/json/json_values.hpp"
@@ -418,10 +417,7 @@ private:
 
 }  // namespace
 
-bj::object codeGraphBundle(const bj::object& outline, std::string_view source) {
-    // Tens of thousands of small records, each key of each a separate
-    // allocation, all made here and released together: one arena for all.
-    const bj::storage_ptr storage = detail::graphArena();
+bj::object codeGraphBundle(const bj::object& outline, std::string_view source, bj::storage_ptr storage) {
     detail::CodeGraphRecords records = detail::codeGraphRecords(outline, source, storage);
     detail::arrangeGroups(records.groups, detail::measureCards(records.groups));
     bj::object bundle(4, storage);

@@ -69,10 +69,17 @@ KeptBlocks& keptBlocks() {
     return *blocks;
 }
 
+// The size of an arena's first block; each next one is twice the last.
+constexpr std::size_t kFirstBlockBytes = 1024;
+
 }  // namespace
 
-bj::storage_ptr graphArena() {
-    return bj::make_shared_resource<bj::monotonic_resource>(1024, bj::storage_ptr(&keptBlocks()));
+std::unique_ptr<bj::monotonic_resource> graphArena() {
+    return std::make_unique<bj::monotonic_resource>(kFirstBlockBytes, bj::storage_ptr(&keptBlocks()));
+}
+
+bj::storage_ptr sharedGraphArena() {
+    return bj::make_shared_resource<bj::monotonic_resource>(kFirstBlockBytes, bj::storage_ptr(&keptBlocks()));
 }
 
 std::size_t keptArenaBytes() { return keptBlocks().keptBytes(); }
