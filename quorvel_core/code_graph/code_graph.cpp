@@ -5,6 +5,7 @@
 #include "quorvel_core/code_graph/code_graph_types.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
+#include "quorvel_core/code_graph/record_template.hpp"
 #include "quorvel_core/code_graph/unique_ids.hpp"
 #include "quorvel_core/json/json_values.hpp"
 #include "quorvel_core/scene/layout/card_metrics.hpp"
@@ -45,6 +46,7 @@ constexpr std::int64_t kCardWidth = 260;
 constexpr std::int64_t kCardBaseHeight = 110;
 constexpr std::int64_t kGroupWidth = 292;
 
+using detail::RecordTemplate;
 using json::jsonText;
 
 bj::array textList(const std::vector<std::string>& texts, const bj::storage_ptr& storage) {
@@ -70,26 +72,6 @@ void placeAt(bj::object& record, std::int64_t x, std::int64_t y, std::int64_t wi
     record["zIndex"] = 0;
     record["visible"] = true;
 }
-
-// A record that many records are copies of. Copying a record allocates its
-// keys but, unlike adding them one by one, never searches the record for
-// each; and a copy keeps the order of the keys, so a value the copies set is
-// reached by its place instead of by a search for its key in every copy.
-class RecordTemplate {
-public:
-    explicit RecordTemplate(bj::object record) : record_(std::move(record)) {}
-
-    bj::object copy(const bj::storage_ptr& storage) const { return {record_, storage}; }
-
-    // The place of a key of the template.
-    std::size_t place(std::string_view key) const { return static_cast<std::size_t>(record_.find(key) - record_.begin()); }
-
-    // The value at a place of a copy.
-    static bj::value& at(bj::object& copy, std::size_t place) { return copy.begin()[place].value(); }
-
-private:
-    bj::object record_;
-};
 
 // A member card with everything but its id, row and values, and the values
 // with their texts and line still to set.
