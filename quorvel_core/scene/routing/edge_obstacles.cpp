@@ -7,8 +7,10 @@
 #include "quorvel_core/scene/routing/route_keys.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace quorvel::scene::routing {
 
@@ -24,39 +26,58 @@ constexpr std::uint64_t kKeyFold = 31;
 constexpr std::uint64_t kNumberFold = 33;
 constexpr std::uint64_t kKeySeed = 17;
 
-// The nodes that may stand in a route's way, numbered by their position here.
-struct Obstacles {
-    std::vector<Rect> rects;
-    std::vector<std::uint32_t> keyHashes;
-    std::unordered_map<const Node*, std::size_t> numberOf;
-};
-
 bool isObstacle(const Node& node) {
     return node.visible && dynamic_cast<const Edge*>(&node) == nullptr &&
            dynamic_cast<const GroupNode*>(&node) == nullptr;
 }
 
-Obstacles collectObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
-    Obstacles obstacles;
+// The tree's shape and the obstacles as this pass sees them, numbered in
+// list order, without key hashes yet.
+ObstacleMemory observe(const std::vector<std::shared_ptr<Node>>& nodes) {
+    ObstacleMemory seen;
+    seen.tree.reserve(nodes.size());
     for (const std::shared_ptr<Node>& node : nodes) {
-        if (!isObstacle(*node)) continue;
-        const Rect rect = routing::inflateRect(node->bounds());
-        obstacles.numberOf.emplace(node.get(), obstacles.rects.size());
-        obstacles.rects.push_back(rect);
-        obstacles.keyHashes.push_back(detail::obstacleKeyHash(rect));
+        seen.tree.emplace_back(node.get(), node->parent());
+        if (isObstacle(*node)) seen.obstacles.push_back({node.get(), routing::inflateRect(node->bounds())});
     }
-    return obstacles;
+    return seen;
 }
 
-// The obstacles that are the end node, inside it or around it.
-void addOwnObstacles(Node& end, const Obstacles& obstacles, std::unordered_set<std::size_t>& own) {
-    const auto note = [&](const Node* node) {
-        if (const auto found = obstacles.numberOf.find(node); found != obstacles.numberOf.end()) {
-            own.insert(found->second);
+// The same tree and the same node under every obstacle number: then an
+// obstacle is told apart from its memory by its rectangle alone.
+bool sameShape(const ObstacleMemory& before, const ObstacleMemory& now) {
+    return before.tree == now.tree &&
+           std::equal(before.obstacles.begin(), before.obstacles.end(), now.obstacles.begin(), now.obstacles.end(),
+                      [](const RememberedObstacle& a, const RememberedObstacle& b) { return a.node == b.node; });
+}
+
+// Of a scene of the same shape: the rectangle of every obstacle that changed,
+// where it was and where it is. Unchanged obstacles take over their key
+// hashes.
+std::vector<Rect> changedRects(const ObstacleMemory& before, ObstacleMemory& now) {
+    std::vector<Rect> changed;
+    for (std::size_t number = 0; number < now.obstacles.size(); ++number) {
+        const RememberedObstacle& was = before.obstacles[number];
+        RememberedObstacle& is = now.obstacles[number];
+        if (geometry::identicalRects(was.rect, is.rect)) {
+            is.keyHash = was.keyHash;
+            is.hashed = was.hashed;
+            continue;
         }
-    };
-    end.walk([&](const std::shared_ptr<Node>& node) { note(node.get()); });
-    for (const Node* ancestor = end.parent(); ancestor != nullptr; ancestor = ancestor->parent()) note(ancestor);
+        changed.push_back(was.rect);
+        changed.push_back(is.rect);
+    }
+    return changed;
+}
+
+// Whether the obstacle index could find a different set in `window` for one
+// of these rectangles: it finds a rectangle that is not entirely to one side
+// of the window, and never one that is not finite.
+bool anyInWindow(std::span<const Rect> rects, const Rect& window) {
+    return std::any_of(rects.begin(), rects.end(), [&](const Rect& rect) {
+        return geometry::isFiniteRect(rect) && !(rect.right() < window.left || rect.left > window.right() ||
+                                                 rect.bottom() < window.top || rect.top > window.bottom());
+    });
 }
 
 Rect searchWindow(const Edge& edge) {
@@ -69,20 +90,78 @@ Rect searchWindow(const Edge& edge) {
     return geometry::expandRect({left, top, right - left, bottom - top}, kSearchMargin);
 }
 
-void placeObstacles(Edge& edge, const Obstacles& obstacles, const detail::ObstacleGrid& grid) {
-    std::unordered_set<std::size_t> own;
-    addOwnObstacles(*edge.start, obstacles, own);
-    addOwnObstacles(*edge.end, obstacles, own);
-    std::vector<std::size_t> numbers = grid.touching(searchWindow(edge));
-    std::erase_if(numbers, [&](std::size_t number) { return own.contains(number); });
+// Places edges among the obstacles: the spatial index, the obstacle numbers
+// of the nodes and the key hashes are made when the first edge needs them,
+// so a pass that keeps every edge makes none of them.
+class ObstaclePlacer {
+public:
+    explicit ObstaclePlacer(ObstacleMemory& seen) : seen_(seen) {}
+
+    void place(Edge& edge, const Rect& window) {
+        prepare();
+        std::unordered_set<std::size_t> own;
+        addOwnObstacles(*edge.start, own);
+        addOwnObstacles(*edge.end, own);
+        std::vector<std::size_t> numbers = grid_->touching(window);
+        std::erase_if(numbers, [&](std::size_t number) { return own.contains(number); });
+        edge.routeObstacles.clear();
+        for (const std::size_t number : numbers) {
+            edge.routeObstacles.push_back(rects_[number]);
+            hashOf(number);
+        }
+        edge.obstacleKey = detail::obstacleSignature(numbers, hashes_);
+        edge.routeObstacleNumbers = std::move(numbers);
+        edge.routeObstacleWindow = window;
+    }
+
+private:
+    void prepare() {
+        if (grid_) return;
+        rects_.reserve(seen_.obstacles.size());
+        hashes_.reserve(seen_.obstacles.size());
+        for (std::size_t number = 0; number < seen_.obstacles.size(); ++number) {
+            const RememberedObstacle& obstacle = seen_.obstacles[number];
+            numberOf_.emplace(obstacle.node, number);
+            rects_.push_back(obstacle.rect);
+            hashes_.push_back(obstacle.keyHash);
+        }
+        grid_.emplace(rects_);
+    }
+
+    void hashOf(std::size_t number) {
+        RememberedObstacle& obstacle = seen_.obstacles[number];
+        if (obstacle.hashed) return;
+        obstacle.keyHash = detail::obstacleKeyHash(obstacle.rect);
+        obstacle.hashed = true;
+        hashes_[number] = obstacle.keyHash;
+    }
+
+    // The obstacles that are the end node, inside it or around it.
+    void addOwnObstacles(Node& end, std::unordered_set<std::size_t>& own) const {
+        const auto note = [&](const Node* node) {
+            if (const auto found = numberOf_.find(node); found != numberOf_.end()) own.insert(found->second);
+        };
+        end.walk([&](const std::shared_ptr<Node>& node) { note(node.get()); });
+        for (const Node* ancestor = end.parent(); ancestor != nullptr; ancestor = ancestor->parent()) note(ancestor);
+    }
+
+    ObstacleMemory& seen_;
+    std::vector<Rect> rects_;
+    std::vector<std::uint32_t> hashes_;  // by number; valid where the obstacle is hashed
+    std::unordered_map<const Node*, std::size_t> numberOf_;
+    std::optional<detail::ObstacleGrid> grid_;
+};
+
+void clearObstacles(Edge& edge) {
     edge.routeObstacles.clear();
-    for (const std::size_t number : numbers) edge.routeObstacles.push_back(obstacles.rects[number]);
-    edge.obstacleKey = detail::obstacleSignature(numbers, obstacles.keyHashes);
+    edge.routeObstacleNumbers.clear();
+    edge.routeObstacleWindow.reset();
+    edge.obstacleKey.clear();
 }
 
 }  // namespace
 
-void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
+void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, ObstacleMemory& memory) {
     std::vector<Edge*> orthogonal;
     for (const std::shared_ptr<Node>& node : nodes) {
         auto* edge = dynamic_cast<Edge*>(node.get());
@@ -91,13 +170,23 @@ void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
             orthogonal.push_back(edge);
             continue;
         }
-        edge->routeObstacles.clear();
-        edge->obstacleKey.clear();
+        clearObstacles(*edge);
     }
-    if (orthogonal.empty()) return;
-    const Obstacles obstacles = collectObstacles(nodes);
-    const detail::ObstacleGrid grid(obstacles.rects);
-    for (Edge* edge : orthogonal) placeObstacles(*edge, obstacles, grid);
+    // Emptied first, so that a pass that throws leaves nothing to compare
+    // the next one with.
+    const ObstacleMemory before = std::exchange(memory, {});
+    ObstacleMemory seen = observe(nodes);
+    const bool comparable = sameShape(before, seen);
+    const std::vector<Rect> changed = comparable ? changedRects(before, seen) : std::vector<Rect>{};
+    ObstaclePlacer placer(seen);
+    for (Edge* edge : orthogonal) {
+        const Rect window = searchWindow(*edge);
+        const bool keeps = comparable && edge->routeObstacleWindow &&
+                           geometry::identicalRects(*edge->routeObstacleWindow, window) &&
+                           !anyInWindow(changed, window);
+        if (!keeps) placer.place(*edge, window);
+    }
+    memory = std::move(seen);
 }
 
 namespace detail {
@@ -105,7 +194,10 @@ namespace detail {
 std::uint32_t obstacleKeyHash(const Rect& rect) {
     // FNV-1a: stable across runs and platforms, unlike std::hash.
     std::uint32_t hash = 2166136261U;
-    for (const char c : routing::rectRouteKey(rect)) {
+    std::string key;
+    key.reserve(64);
+    routing::appendRectRouteKey(key, rect);
+    for (const char c : key) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 16777619U;
     }
