@@ -6,6 +6,8 @@
 #include "quorvel_core/text/text_hash.hpp"
 
 #include <boost/json/array.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 
 #include <algorithm>
 #include <deque>
@@ -13,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace quorvel::code_graph {
 namespace {
@@ -120,10 +120,10 @@ private:
 
     std::string prefix_;
     std::deque<std::string> texts_;
-    std::unordered_set<std::string_view> ids_;
+    boost::unordered_flat_set<std::string_view> ids_;
     // Each old key an edge end names, with the id of the last node record
     // that has it, if any does.
-    std::unordered_map<std::string, std::optional<std::string_view>, text::TextHash, std::equal_to<>> named_;
+    boost::unordered_flat_map<std::string, std::optional<std::string_view>, text::TextHash, std::equal_to<>> named_;
     std::string oldKey_;
 };
 

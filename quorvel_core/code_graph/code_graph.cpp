@@ -16,12 +16,12 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/string.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace quorvel::code_graph {
 namespace {
@@ -214,7 +214,10 @@ private:
         std::vector<FileRecordIds> recordIds;
         recordIds.reserve(files.size());
         for (const CodeFile& file : files) {
-            FileRecordIds claimed{.group = ids_.claim("g_" + idPart(file.path)), .card = ids_.claim("f_" + idPart(file.path)), .classes = {}};
+            // One claim a statement: a claimed id is copied before the next claim.
+            FileRecordIds claimed;
+            claimed.group = ids_.claim("g_" + idPart(file.path));
+            claimed.card = ids_.claim("f_" + idPart(file.path));
             fileIds_.emplace(file.path, claimed.card);
             for (std::size_t i = 0; i < file.classes.size(); ++i) {
                 const CodeClass& codeClass = file.classes[i];
@@ -392,7 +395,7 @@ private:
     bj::storage_ptr storage_;
     detail::UniqueIds ids_;
     detail::FileIds fileIds_;
-    std::unordered_map<std::string, std::vector<ClassRef>, text::TextHash, std::equal_to<>> classesByName_;
+    boost::unordered_flat_map<std::string, std::vector<ClassRef>, text::TextHash, std::equal_to<>> classesByName_;
     bj::array edges_;
     std::size_t edgeCount_ = 0;
 };

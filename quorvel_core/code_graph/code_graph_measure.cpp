@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvel::code_graph::detail {
@@ -73,7 +72,7 @@ std::vector<CardSize> layOut(bj::array cards) {
 
 CardSizes measureCards(const bj::array& groups) {
     CardShape shape;
-    std::unordered_map<std::string, std::size_t> shapeIndex;
+    boost::unordered_flat_map<std::string, std::size_t> shapeIndex;
     bj::array firstOfShape;
     std::vector<std::pair<std::string, std::size_t>> cardShapes;  // card id, shape index
     for (const bj::value& group : groups) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <boost/json/array.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include <string>
-#include <unordered_map>
 
 namespace quorvel::code_graph::detail {
 
@@ -14,7 +14,7 @@ struct CardSize {
 };
 
 // Card id to size.
-using CardSizes = std::unordered_map<std::string, CardSize>;
+using CardSizes = boost::unordered_flat_map<std::string, CardSize>;
 
 // The sizes of the cards in the code graph's file groups, as the card layout
 // gives them when the groups are loaded with the code graph's types and laid

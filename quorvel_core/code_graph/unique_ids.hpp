@@ -2,10 +2,11 @@
 
 #include "quorvel_core/text/text_hash.hpp"
 
+#include <boost/unordered/unordered_flat_set.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace quorvel::code_graph::detail {
 
@@ -18,8 +19,8 @@ namespace quorvel::code_graph::detail {
 // records in place).
 class UniqueIds {
 public:
-    // The id handed out, held here: the reference stays valid as long as
-    // this object.
+    // The id handed out, held here: the reference stays valid until the
+    // next claim.
     const std::string& claim(std::string_view wanted);
 
     // Makes room for this many ids in all, so that claiming them never
@@ -27,7 +28,7 @@ public:
     void reserve(std::size_t ids) { taken_.reserve(ids); }
 
 private:
-    std::unordered_set<std::string, text::TextHash, std::equal_to<>> taken_;
+    boost::unordered_flat_set<std::string, text::TextHash, std::equal_to<>> taken_;
 };
 
 }  // namespace quorvel::code_graph::detail
