@@ -20,6 +20,7 @@ using geometry::Rect;
 namespace {
 
 constexpr int kSplineSamples = 14;  // points per span between waypoints
+constexpr std::size_t kKeyReserve = 160;  // bytes: the ends and cards of most route keys at once
 
 // Waypoints make a spline only for the kind "bezier" itself; every other
 // kind, unknown ones included, joins them with straight lines.
@@ -68,6 +69,7 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect startRect = edge.start->bounds();
     const Rect endRect = edge.end->bounds();
     std::string ownKey;  // the ends, "|", the cards
+    ownKey.reserve(kKeyReserve);
     for (const Point point : {ends.start, ends.end, ends.startDir, ends.endDir}) {
         appendPointSig(ownKey, point);
         ownKey += '|';
@@ -76,7 +78,9 @@ const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     appendRectRouteKey(ownKey, startRect);
     ownKey += '|';
     appendRectRouteKey(ownKey, endRect);
-    std::string key = "orthogonal|";
+    std::string key;
+    key.reserve(kKeyReserve + edge.obstacleKey.size() + kKeyReserve / 4);
+    key += "orthogonal|";
     key.append(ownKey, 0, endsLength);
     key += edge.obstacleKey;
     key += '|';

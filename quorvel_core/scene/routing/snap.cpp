@@ -40,14 +40,30 @@ void appendFraction(std::string& out, std::int64_t thousandths) {
     out.append(decimals, kept);
 }
 
-}  // namespace
+// Whole numbers below this are written fixed by the shortest form ("99999"
+// is no longer than "1e+05"), so they read as their digits and ".0".
+constexpr double kPlainWholeLimit = 1e5;
 
-double snapCoord(double value) {
-    const double rounded = std::round(value * kThousandths) / kThousandths;
+// Appends the text the JSON writer gives a whole number below
+// kPlainWholeLimit.
+void appendWhole(std::string& out, std::int64_t whole) {
+    std::array<char, 24> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    out += ".0";
+}
+
+// snapCoord(value) from the value and its rounded thousandths.
+double snapped(double value, double thousandths) {
+    const double rounded = thousandths / kThousandths;
     if (!std::isfinite(rounded)) return value;
     if (std::abs(rounded) <= kCoordTolerance) return 0;
     return rounded;
 }
+
+}  // namespace
+
+double snapCoord(double value) { return snapped(value, std::round(value * kThousandths)); }
 
 void appendCoordSig(std::string& out, double value) {
     // The JSON writer reads every non-finite value as null; keys must tell
@@ -60,16 +76,20 @@ void appendCoordSig(std::string& out, double value) {
         out += value > 0 ? "inf" : "-inf";
         return;
     }
-    const double snapped = snapCoord(value);
-    const double thousandths = std::round(value * kThousandths);  // as snapCoord rounds
-    if (std::abs(snapped) < kPlainFractionLimit && thousandths / kThousandths == snapped) {
-        const auto whole = static_cast<std::int64_t>(thousandths);
-        if (whole % kThousandthsPerUnit != 0) {
-            appendFraction(out, whole);
+    const double thousandths = std::round(value * kThousandths);
+    const double coord = snapped(value, thousandths);
+    if (std::abs(coord) < kPlainFractionLimit && thousandths / kThousandths == coord) {
+        const auto count = static_cast<std::int64_t>(thousandths);
+        if (count % kThousandthsPerUnit != 0) {
+            appendFraction(out, count);
+            return;
+        }
+        if (std::abs(coord) < kPlainWholeLimit) {
+            appendWhole(out, count / kThousandthsPerUnit);
             return;
         }
     }
-    json::appendReal(out, snapped);
+    json::appendReal(out, coord);
 }
 
 std::string coordSig(double value) {

@@ -1,5 +1,6 @@
-// A layout after cards moved keeps the routes of edges whose routing never
-// looked where the obstacles changed. The routes it ends with must be bit for
+// A layout after cards moved keeps the obstacles of edges that no change
+// reaches and the routes of edges whose routing never looked where the
+// obstacles changed. The obstacles and routes it ends with must be bit for
 // bit those of a fresh scene laid out once with the cards already moved.
 #include "golden_scenes.hpp"
 
@@ -38,11 +39,15 @@ std::vector<const Edge*> edgesOf(const Scene& scene) {
     return edges;
 }
 
+// Every edge's route, and the obstacles it was routed around with their
+// signature, which is part of its route key.
 std::vector<std::string> routeLines(const Scene& scene) {
     std::vector<std::string> lines;
     for (const Edge* edge : edgesOf(scene)) {
         std::string line = edge->key();
         for (const geometry::Point& p : routing::computeEdgePoints(*edge)) line += " " + exact(p.x) + "," + exact(p.y);
+        line += " around " + edge->obstacleKey;
+        for (const geometry::Rect& r : edge->routeObstacles) line += " " + exact(r.left) + "," + exact(r.top);
         lines.push_back(std::move(line));
     }
     return lines;

@@ -37,9 +37,9 @@ TEST(CoordSig, EqualSnappedValuesReadEqual) {
     EXPECT_EQ(qr::coordSig(-std::numeric_limits<double>::infinity()), "-inf");
 }
 
-// Coordinates with a fraction are written from their thousandths; the text
-// must be the shortest one the JSON writer gives the snapped value.
-TEST(CoordSig, FractionsReadAsTheWriterWritesThem) {
+// Coordinates are written from their thousandths; the text must be the
+// shortest one the JSON writer gives the snapped value.
+TEST(CoordSig, CoordinatesReadAsTheWriterWritesThem) {
     std::mt19937_64 numbers(20261216);
     const auto writerText = [](double value) {
         std::string text;
@@ -56,6 +56,10 @@ TEST(CoordSig, FractionsReadAsTheWriterWritesThem) {
             values.push_back(std::round(value * 1000) / 1000);          // a stored thousandth
             values.push_back(std::round(value * 1000) / 1000 + 0.0005);  // a tie to round
         }
+    }
+    for (double whole = -200000; whole <= 200000; whole += 7) values.push_back(whole);
+    for (double power = 1; power < 1e15; power *= 10) {
+        for (const double near : {power - 1, power, power + 1, -power, power * 3}) values.push_back(near);
     }
     for (const double value : values) ASSERT_EQ(qr::coordSig(value), writerText(value)) << std::hexfloat << value;
 }
