@@ -7,6 +7,10 @@
 // same obstacle signature and the same route in both: what a layout keeps
 // must be what it would compute afresh.
 //
+// Both copies also hold a fixed lattice of boxes, so that edges have more
+// obstacles near them than one grid search takes: only then can a route be
+// kept while its obstacles change.
+//
 // Route keys read coordinates to the thousandth, so an edge whose ends move
 // by less keeps its route by design. Every position, size, waypoint and
 // change is therefore a whole number of quarter units here, which no route
@@ -46,10 +50,23 @@ double quarters(double value) {
     return std::abs(value) < kQuartersLimit ? std::round(value * 4) / 4 : value;
 }
 
+void addLattice(Scene& scene) {
+    constexpr int kSide = 8;
+    constexpr double kOrigin = -1000;  // world units
+    constexpr double kPitch = 260;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            scene.root()->addChild(std::make_shared<ShapeNode>(NodeInit{
+                .x = kOrigin + column * kPitch, .y = kOrigin + row * kPitch, .width = 120, .height = 80}));
+        }
+    }
+}
+
 Built build(fuzz::ByteReader& in) {
     Built built;
     built.nodes = buildNodes(in, *built.scene);
     built.edges = buildEdges(in, *built.scene, built.nodes);
+    addLattice(*built.scene);
     for (const std::shared_ptr<Node>& node : built.nodes) {
         for (double* value : {&node->x, &node->y, &node->width, &node->height}) *value = quarters(*value);
     }
