@@ -62,7 +62,7 @@ std::string sceneGeometryJson(const scene::Scene& scene) {
     out += "{\"nodes\":[";
     bool first = true;
     for (const std::shared_ptr<scene::Node>& node : walked) {
-        if (const auto* edge = dynamic_cast<const scene::Edge*>(node.get())) {
+        if (const auto* edge = scene::nodeAs<scene::Edge>(node.get())) {
             edges.push_back(edge);
             continue;
         }

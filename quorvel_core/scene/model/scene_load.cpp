@@ -238,7 +238,7 @@ private:
         node.layer = record.optionalText("layer");
         node.hAttach = record.text("hAttach", "left");
         node.vAttach = record.text("vAttach", "top");
-        if (auto* shape = dynamic_cast<ShapeNode*>(&node)) shape->rotation = record.number("rotation", 0);
+        if (auto* shape = nodeAs<ShapeNode>(&node)) shape->rotation = record.number("rotation", 0);
         node.customPorts = customPortsOf(record);
         if (TypedNode* card = asCard(&node)) {
             card->compactView = record.flag("compactView");

@@ -73,18 +73,15 @@ public:
     // The children placed in the slot of `fieldIdOfSlot`, in child order.
     std::vector<std::shared_ptr<Node>> childrenOfField(std::string_view fieldIdOfSlot) const;
 
-    bool isCard() const override { return true; }
+    static constexpr NodeFamily kFamily = NodeFamily::card;
+    NodeFamily family() const override { return kFamily; }
 
 protected:
     void adoptState(const Node& twin) override;
 };
 
-// The node as a card, or nullptr: dynamic_cast<TypedNode*> at the cost of one virtual call.
-inline TypedNode* asCard(Node* node) {
-    return node != nullptr && node->isCard() ? static_cast<TypedNode*>(node) : nullptr;
-}
-inline const TypedNode* asCard(const Node* node) {
-    return node != nullptr && node->isCard() ? static_cast<const TypedNode*>(node) : nullptr;
-}
+// The node as a card, or nullptr (nodeAs).
+inline TypedNode* asCard(Node* node) { return nodeAs<TypedNode>(node); }
+inline const TypedNode* asCard(const Node* node) { return nodeAs<TypedNode>(node); }
 
 }  // namespace quorvel::scene
