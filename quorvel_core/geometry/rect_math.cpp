@@ -1,7 +1,9 @@
 #include "quorvel_core/geometry/rect_math.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvel::geometry {
 
@@ -28,6 +30,12 @@ bool pointInsideAnyRect(Point point, std::span<const Rect> rects) {
 bool isFiniteRect(const Rect& rect) {
     return std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.width) &&
            std::isfinite(rect.height) && std::isfinite(rect.right()) && std::isfinite(rect.bottom());
+}
+
+bool identicalRects(const Rect& a, const Rect& b) {
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    return bits(a.left) == bits(b.left) && bits(a.top) == bits(b.top) && bits(a.width) == bits(b.width) &&
+           bits(a.height) == bits(b.height);
 }
 
 }  // namespace quorvel::geometry

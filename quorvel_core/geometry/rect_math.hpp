@@ -24,4 +24,9 @@ bool pointInsideAnyRect(Point point, std::span<const Rect> rects);
 // True when left, top, width, height, right and bottom are all finite.
 bool isFiniteRect(const Rect& rect);
 
+// True when the two rectangles hold the same four doubles bit for bit: 0 and
+// -0 differ, and so do NaNs of other payloads, as they may in what is
+// computed or written from them.
+bool identicalRects(const Rect& a, const Rect& b);
+
 }  // namespace quorvel::geometry

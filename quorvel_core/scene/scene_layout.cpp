@@ -15,7 +15,7 @@ void Scene::layout() {
     const std::vector<std::shared_ptr<Node>> nodes = all();
     layout::layoutContactSheets(nodes);
     layout::layoutFlows(nodes);
-    routing::updateEdgeObstacles(nodes);
+    routing::updateEdgeObstacles(nodes, obstacleMemory_);
     routing::updateParallelEdgeLanes(nodes);
 }
 

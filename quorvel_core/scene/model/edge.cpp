@@ -74,11 +74,13 @@ void Edge::adoptState(const Node& twin) {
     start = edge.start;
     end = edge.end;
     routeObstacles.clear();
+    routeObstacleNumbers.clear();
+    routeObstacleWindow.reset();
     obstacleKey.clear();
     routeLaneOffset = 0;
     routeLaneAxis.reset();
     routeCache_.clear();
-    unshiftedRouteCache_.clear();
+    unshiftedRoute_.reset();
 }
 
 }  // namespace quorvel::scene

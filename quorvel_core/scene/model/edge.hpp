@@ -4,6 +4,7 @@
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/obstacle_route.hpp"
 #include "quorvel_core/scene/model/route_cache.hpp"
 
 #include <functional>
@@ -69,8 +70,10 @@ std::string_view edgeKindText(const EdgeFields& fields);
 // shapes the route; the same key returns the stored route, another key
 // recomputes. A second slot holds an orthogonal route before its lane offset,
 // so that the lane pass (which asks for the route on lane 0) and the drawing
-// (which asks for it on its lane) share one routing. The edge never
-// invalidates the caches itself; adopt() clears them.
+// (which asks for it on its lane) share one routing; it keeps the obstacles
+// the route was computed around, so that the router can tell whether a
+// change among them matters. The edge never invalidates the caches itself;
+// adopt() clears them.
 class Edge final : public Node, public EdgeFields {
 public:
     // Throws std::invalid_argument when an end is null.
@@ -86,6 +89,8 @@ public:
 
     // Set by the obstacle and lane passes of the layout.
     std::vector<geometry::Rect> routeObstacles;
+    std::vector<std::size_t> routeObstacleNumbers;  // of routeObstacles, in the scene's obstacle list
+    std::optional<geometry::Rect> routeObstacleWindow;  // the area they were looked for in; none: look again
     std::string obstacleKey;  // a text signature of routeObstacles, part of orthogonal route keys
     double routeLaneOffset = 0;  // world units
     // The coordinate the lane offset moves; none picks it from the route's
@@ -102,12 +107,10 @@ public:
 
     const std::optional<std::string>& routeCacheKey() const { return routeCache_.key(); }
 
-    // The second slot, the same way: an orthogonal route before its lane
-    // offset moves it.
-    const std::vector<geometry::Point>& cachedUnshiftedRoute(const std::string& key,
-                                                             const RouteCache::Compute& compute) const {
-        return unshiftedRouteCache_.get(key, compute);
-    }
+    // The second slot: an orthogonal route before its lane offset moves it,
+    // none before the first routing. The router fills and reads it (a const
+    // operation for the same reason as cachedRoute).
+    std::optional<ObstacleRoute>& unshiftedRoute() const { return unshiftedRoute_; }
 
     // The area the edge may paint, in world units: the box around its route
     // (routing::computeEdgePoints, which may fill the route cache) grown by
@@ -119,7 +122,7 @@ protected:
 
 private:
     mutable RouteCache routeCache_;
-    mutable RouteCache unshiftedRouteCache_;
+    mutable std::optional<ObstacleRoute> unshiftedRoute_;
 };
 
 }  // namespace quorvel::scene

@@ -2,6 +2,7 @@
 
 #include "quorvel_core/scene/model/group_node.hpp"
 #include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/obstacle_memory.hpp"
 
 #include <boost/json/object.hpp>
 
@@ -58,7 +59,7 @@ public:
     // (routing::updateParallelEdgeLanes, which routes the "fan" edges).
     // Routes themselves come from routing::computeEdgePoints, cached per
     // edge, so a layout after a change routes anew only the edges whose
-    // inputs changed. Throws what a card's layout throws
+    // inputs changed, and looks for obstacles anew only near what changed. Throws what a card's layout throws
     // (layout::CardNestingError, types::TypeDocError); passes already run
     // keep their results.
     void layout();
@@ -67,6 +68,7 @@ private:
     Scene();
 
     std::shared_ptr<GroupNode> root_;
+    ObstacleMemory obstacleMemory_;  // kept by layout() for its next run
 };
 
 namespace detail {

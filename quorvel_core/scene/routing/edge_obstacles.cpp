@@ -4,11 +4,11 @@
 #include "quorvel_core/scene/model/edge.hpp"
 #include "quorvel_core/scene/model/group_node.hpp"
 #include "quorvel_core/scene/routing/obstacle_grid.hpp"
+#include "quorvel_core/scene/routing/obstacle_placer.hpp"
 #include "quorvel_core/scene/routing/route_keys.hpp"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace quorvel::scene::routing {
 
@@ -24,39 +24,60 @@ constexpr std::uint64_t kKeyFold = 31;
 constexpr std::uint64_t kNumberFold = 33;
 constexpr std::uint64_t kKeySeed = 17;
 
-// The nodes that may stand in a route's way, numbered by their position here.
-struct Obstacles {
-    std::vector<Rect> rects;
-    std::vector<std::uint32_t> keyHashes;
-    std::unordered_map<const Node*, std::size_t> numberOf;
-};
-
 bool isObstacle(const Node& node) {
     return node.visible && dynamic_cast<const Edge*>(&node) == nullptr &&
            dynamic_cast<const GroupNode*>(&node) == nullptr;
 }
 
-Obstacles collectObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
-    Obstacles obstacles;
+// The tree's shape and the obstacles as this pass sees them, numbered in
+// list order, without key hashes yet.
+ObstacleMemory observe(const std::vector<std::shared_ptr<Node>>& nodes) {
+    ObstacleMemory seen;
+    seen.tree.reserve(nodes.size());
     for (const std::shared_ptr<Node>& node : nodes) {
+        seen.tree.emplace_back(node.get(), node->parent());
         if (!isObstacle(*node)) continue;
-        const Rect rect = routing::inflateRect(node->bounds());
-        obstacles.numberOf.emplace(node.get(), obstacles.rects.size());
-        obstacles.rects.push_back(rect);
-        obstacles.keyHashes.push_back(detail::obstacleKeyHash(rect));
+        seen.nodes.push_back(node.get());
+        seen.rects.push_back(routing::inflateRect(node->bounds()));
     }
-    return obstacles;
+    seen.keyHashes.resize(seen.nodes.size());
+    seen.hashed.resize(seen.nodes.size());
+    return seen;
 }
 
-// The obstacles that are the end node, inside it or around it.
-void addOwnObstacles(Node& end, const Obstacles& obstacles, std::unordered_set<std::size_t>& own) {
-    const auto note = [&](const Node* node) {
-        if (const auto found = obstacles.numberOf.find(node); found != obstacles.numberOf.end()) {
-            own.insert(found->second);
+// The same tree and the same node under every obstacle number: then an
+// obstacle is told apart from its memory by its rectangle alone.
+bool sameShape(const ObstacleMemory& before, const ObstacleMemory& now) {
+    return before.tree == now.tree && before.nodes == now.nodes;
+}
+
+// What changed between two passes over a scene of the same shape.
+struct Changes {
+    std::vector<std::size_t> numbers;  // ascending
+    std::vector<Rect> rects;           // of each, where it was and where it is
+};
+
+// Unchanged obstacles take over their key hashes.
+Changes changesSince(const ObstacleMemory& before, ObstacleMemory& now) {
+    Changes changes;
+    for (std::size_t number = 0; number < now.rects.size(); ++number) {
+        if (!geometry::identicalRects(before.rects[number], now.rects[number])) {
+            changes.numbers.push_back(number);
+            changes.rects.push_back(before.rects[number]);
+            changes.rects.push_back(now.rects[number]);
+            continue;
         }
-    };
-    end.walk([&](const std::shared_ptr<Node>& node) { note(node.get()); });
-    for (const Node* ancestor = end.parent(); ancestor != nullptr; ancestor = ancestor->parent()) note(ancestor);
+        now.keyHashes[number] = before.keyHashes[number];
+        now.hashed[number] = before.hashed[number];
+    }
+    return changes;
+}
+
+// Whether one of the rectangles could be found in the window, where it was or
+// where it is.
+bool anyFound(std::span<const Rect> rects, const Rect& window) {
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const Rect& rect) { return detail::ObstacleGrid::finds(rect, window); });
 }
 
 Rect searchWindow(const Edge& edge) {
@@ -69,20 +90,16 @@ Rect searchWindow(const Edge& edge) {
     return geometry::expandRect({left, top, right - left, bottom - top}, kSearchMargin);
 }
 
-void placeObstacles(Edge& edge, const Obstacles& obstacles, const detail::ObstacleGrid& grid) {
-    std::unordered_set<std::size_t> own;
-    addOwnObstacles(*edge.start, obstacles, own);
-    addOwnObstacles(*edge.end, obstacles, own);
-    std::vector<std::size_t> numbers = grid.touching(searchWindow(edge));
-    std::erase_if(numbers, [&](std::size_t number) { return own.contains(number); });
+void clearObstacles(Edge& edge) {
     edge.routeObstacles.clear();
-    for (const std::size_t number : numbers) edge.routeObstacles.push_back(obstacles.rects[number]);
-    edge.obstacleKey = detail::obstacleSignature(numbers, obstacles.keyHashes);
+    edge.routeObstacleNumbers.clear();
+    edge.routeObstacleWindow.reset();
+    edge.obstacleKey.clear();
 }
 
 }  // namespace
 
-void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
+void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, ObstacleMemory& memory) {
     std::vector<Edge*> orthogonal;
     for (const std::shared_ptr<Node>& node : nodes) {
         auto* edge = dynamic_cast<Edge*>(node.get());
@@ -91,13 +108,25 @@ void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes) {
             orthogonal.push_back(edge);
             continue;
         }
-        edge->routeObstacles.clear();
-        edge->obstacleKey.clear();
+        clearObstacles(*edge);
     }
-    if (orthogonal.empty()) return;
-    const Obstacles obstacles = collectObstacles(nodes);
-    const detail::ObstacleGrid grid(obstacles.rects);
-    for (Edge* edge : orthogonal) placeObstacles(*edge, obstacles, grid);
+    // Emptied first, so that a pass that throws leaves nothing to compare
+    // the next one with.
+    const ObstacleMemory before = std::exchange(memory, {});
+    ObstacleMemory seen = observe(nodes);
+    const bool comparable = sameShape(before, seen);
+    const Changes changes = comparable ? changesSince(before, seen) : Changes{};
+    detail::ObstaclePlacer placer(seen);
+    for (Edge* edge : orthogonal) {
+        const Rect window = searchWindow(*edge);
+        const bool sameWindow = edge->routeObstacleWindow && geometry::identicalRects(*edge->routeObstacleWindow, window);
+        if (!comparable || !sameWindow) {
+            placer.place(*edge, window);
+        } else if (anyFound(changes.rects, window)) {
+            placer.update(*edge, changes.numbers);
+        }
+    }
+    memory = std::move(seen);
 }
 
 namespace detail {
@@ -105,7 +134,10 @@ namespace detail {
 std::uint32_t obstacleKeyHash(const Rect& rect) {
     // FNV-1a: stable across runs and platforms, unlike std::hash.
     std::uint32_t hash = 2166136261U;
-    for (const char c : routing::rectRouteKey(rect)) {
+    std::string key;
+    key.reserve(64);
+    routing::appendRectRouteKey(key, rect);
+    for (const char c : key) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 16777619U;
     }

@@ -3,6 +3,7 @@
 #include "quorvel_core/geometry/point.hpp"
 #include "quorvel_core/geometry/rect.hpp"
 #include "quorvel_core/scene/model/node.hpp"
+#include "quorvel_core/scene/model/obstacle_memory.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,14 @@ namespace quorvel::scene::routing {
 // ascending number. A grid of 512-unit cells finds them without looking at
 // every node for every edge. Rectangles with a NaN or infinite value are
 // never obstacles (the router could not use them).
-void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes);
+//
+// `memory` holds what the last pass over the same scene saw, and is
+// replaced by what this one sees. When the tree's shape and its obstacle
+// nodes are the same, an edge whose window is the same as last time and
+// that no changed obstacle rectangle touches (where it was or where it is)
+// keeps what it has: the pass would find the same obstacles. Any other edge
+// is placed anew.
+void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, ObstacleMemory& memory);
 
 namespace detail {
 

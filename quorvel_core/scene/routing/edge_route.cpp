@@ -6,6 +6,7 @@
 #include "quorvel_core/scene/routing/orthogonal_route.hpp"
 #include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
+#include "quorvel_core/scene/routing/unshifted_route.hpp"
 #include "quorvel_core/text/join.hpp"
 
 #include <string>
@@ -19,6 +20,7 @@ using geometry::Rect;
 namespace {
 
 constexpr int kSplineSamples = 14;  // points per span between waypoints
+constexpr std::size_t kKeyReserve = 160;  // bytes: the ends and cards of most route keys at once
 
 // Waypoints make a spline only for the kind "bezier" itself; every other
 // kind, unknown ones included, joins them with straight lines.
@@ -60,19 +62,35 @@ const Route& waypointPoints(const Edge& edge, const EdgeEnds& ends) {
 // The own cards shape the route too (the lanes around them, the test that a
 // route keeps out of them), so the key holds their rectangles: a card that
 // grows while its anchor stays in place must route anew. The route before
-// its lane offset has a key of its own without the lane, so moving it onto
-// another lane does not route it again.
+// its lane offset is kept apart without the lane, so moving it onto another
+// lane does not route it again, and so is a change among the obstacles that
+// the routing never looked at.
 const Route& orthogonalPoints(const Edge& edge, const EdgeEnds& ends) {
     const Rect startRect = edge.start->bounds();
     const Rect endRect = edge.end->bounds();
-    const std::string unshiftedKey =
-        text::joined({"orthogonal", pointSig(ends.start), pointSig(ends.end), pointSig(ends.startDir),
-                      pointSig(ends.endDir), edge.obstacleKey, rectRouteKey(startRect), rectRouteKey(endRect)},
-                     "|");
-    const std::string key = text::joined(
-        {unshiftedKey, coordSig(edge.routeLaneOffset), std::string(laneAxisSig(edge.routeLaneAxis))}, "|");
+    std::string ownKey;  // the ends, "|", the cards
+    ownKey.reserve(kKeyReserve);
+    for (const Point point : {ends.start, ends.end, ends.startDir, ends.endDir}) {
+        appendPointSig(ownKey, point);
+        ownKey += '|';
+    }
+    const std::size_t endsLength = ownKey.size();
+    appendRectRouteKey(ownKey, startRect);
+    ownKey += '|';
+    appendRectRouteKey(ownKey, endRect);
+    std::string key;
+    key.reserve(kKeyReserve + edge.obstacleKey.size() + kKeyReserve / 4);
+    key += "orthogonal|";
+    key.append(ownKey, 0, endsLength);
+    key += edge.obstacleKey;
+    key += '|';
+    key.append(ownKey, endsLength);
+    key += '|';
+    appendCoordSig(key, edge.routeLaneOffset);
+    key += '|';
+    key += laneAxisSig(edge.routeLaneAxis);
     return edge.cachedRoute(key, [&] {
-        const Route& route = edge.cachedUnshiftedRoute(unshiftedKey, [&] {
+        const Route& route = unshiftedOrthogonalRoute(edge, ownKey, [&] {
             return orthogonalRoute(ends.start, ends.end, ends.startDir, ends.endDir, edge.routeObstacles, endRect,
                                    startRect);
         });

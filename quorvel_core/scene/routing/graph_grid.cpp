@@ -225,8 +225,8 @@ void connectGraphLine(std::span<const std::size_t> line, std::vector<GraphNode>&
         const Point from = nodes[a].point;
         const Point to = nodes[b].point;
         const double weight = std::abs(to.x - from.x) + std::abs(to.y - from.y);
-        nodes[a].edges.push_back({b, axis, weight});
-        nodes[b].edges.push_back({a, axis, weight});
+        nodes[a].edges.push_back({static_cast<std::uint32_t>(b), axis, weight});
+        nodes[b].edges.push_back({static_cast<std::uint32_t>(a), axis, weight});
     }
 }
 

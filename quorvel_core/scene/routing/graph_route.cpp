@@ -3,12 +3,14 @@
 #include "quorvel_core/geometry/point_math.hpp"
 #include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/routing/graph_grid.hpp"
+#include "quorvel_core/scene/routing/probe_recording.hpp"
 #include "quorvel_core/scene/routing/rect_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvel::scene::routing::detail {
 
@@ -17,7 +19,6 @@ using geometry::Rect;
 
 namespace {
 
-constexpr std::size_t kMaxGraphObstacles = 48;
 constexpr double kRegionMarginMin = 180;    // world units
 constexpr double kRegionMarginMax = 640;    // world units
 constexpr double kRegionMarginShare = 0.3;  // of the route's length
@@ -46,13 +47,28 @@ std::optional<Route> innerCandidate(const Route& route, std::span<const Rect> ob
     return simplifyOrthogonal(joined);
 }
 
+// The squared distance of the farthest near obstacle taken after the
+// crossed ones (`near` sorted nearest first): any that lies farther off is
+// left out however the others change. Infinity when every near one is
+// taken; minus infinity when none is.
+double nearCutoff(std::span<const Rect> near, std::size_t crossedCount, double centreX, double centreY) {
+    const std::size_t free = crossedCount < kMaxGraphObstacles ? kMaxGraphObstacles - crossedCount : 0;
+    if (near.size() <= free) return std::numeric_limits<double>::infinity();
+    if (free == 0) return -std::numeric_limits<double>::infinity();
+    return rectCenterDistance(near[free - 1], centreX, centreY);
+}
+
 }  // namespace
 
 std::vector<Rect> relevantObstaclesForRoute(std::span<const Point> route, std::span<const Rect> obstacles) {
-    if (obstacles.size() <= kMaxGraphObstacles) return {obstacles.begin(), obstacles.end()};
+    if (obstacles.size() <= kMaxGraphObstacles) {
+        noteEveryObstacleUsed();
+        return {obstacles.begin(), obstacles.end()};
+    }
     const double margin =
         std::max(kRegionMarginMin, std::min(kRegionMarginMax, kRegionMarginShare * routeLength(route)));
     const Rect region = expandRect(routeBounds(route), margin);
+    noteProbes(route);
     const double centreX = region.left + region.width / 2;
     const double centreY = region.top + region.height / 2;
     std::vector<Rect> crossed;
@@ -67,6 +83,7 @@ std::vector<Rect> relevantObstaclesForRoute(std::span<const Point> route, std::s
     std::stable_sort(near.begin(), near.end(), [&](const Rect& a, const Rect& b) {
         return rectCenterDistance(a, centreX, centreY) < rectCenterDistance(b, centreX, centreY);
     });
+    noteProbeRegion(region, {centreX, centreY}, nearCutoff(near, crossed.size(), centreX, centreY));
     crossed.insert(crossed.end(), near.begin(), near.end());
     if (crossed.size() > kMaxGraphObstacles) crossed.resize(kMaxGraphObstacles);
     return crossed;

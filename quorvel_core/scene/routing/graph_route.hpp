@@ -2,6 +2,7 @@
 
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +14,9 @@
 // obstacles take part, so it has about a hundred coordinates per axis plus
 // the route's own points.
 namespace quorvel::scene::routing::detail {
+
+// The most obstacles that take part in one grid search.
+inline constexpr std::size_t kMaxGraphObstacles = 48;
 
 // The obstacles a search for `route` looks at: all of them when there are at
 // most 48; otherwise those that the route crosses first, then those that

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -12,8 +13,10 @@
 namespace quorvel::scene::routing::detail {
 
 // A join between two grid points: along x within a row, along y within a column.
+// Sixteen bytes, so that a grid point's four joins share one cache line
+// with little more: the search walks millions of them.
 struct GraphEdge {
-    std::size_t to = 0;
+    std::uint32_t to = 0;
     geometry::Axis axis = geometry::Axis::x;
     double weight = 0;  // |dx| + |dy| of the join, world units
 };
@@ -42,7 +45,7 @@ public:
 
 private:
     std::array<GraphEdge, kCapacity> items_{};
-    std::size_t size_ = 0;
+    std::uint32_t size_ = 0;
 };
 
 // A grid point and its joins.

@@ -3,7 +3,7 @@
 
 namespace quorvel::scene::routing::detail {
 
-void MinQueue::push(std::size_t state, double priority) {
+void MinQueue::push(std::uint32_t state, double priority) {
     items_.push_back({state, priority});
     siftUp(items_.size() - 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace quorvel::scene::routing::detail {
 
 // One entry of the graph search: a search state and its path cost.
 struct QueueItem {
-    std::size_t state = 0;
+    std::uint32_t state = 0;
     double priority = 0;
 };
 
@@ -20,7 +21,7 @@ struct QueueItem {
 // first; so equal priorities do not come out first-in, first-out.
 class MinQueue {
 public:
-    void push(std::size_t state, double priority);
+    void push(std::uint32_t state, double priority);
 
     // The item of the lowest priority, or none when the queue is empty.
     std::optional<QueueItem> pop();

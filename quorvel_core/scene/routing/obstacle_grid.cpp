@@ -79,6 +79,12 @@ ObstacleGrid::ObstacleGrid(std::span<const Rect> obstacles) : obstacles_(obstacl
     }
 }
 
+bool ObstacleGrid::finds(const Rect& obstacle, const Rect& window) {
+    const std::optional<CellSpan> windowSpan = cellSpan(window);
+    const std::optional<CellSpan> obstacleSpan = cellSpan(obstacle);
+    return windowSpan && !windowSpan->empty() && obstacleSpan && !obstacleSpan->empty() && touches(obstacle, window);
+}
+
 std::vector<std::size_t> ObstacleGrid::touching(const Rect& window) const {
     std::vector<std::size_t> found;
     for (const std::size_t number : candidates(window)) {

@@ -30,6 +30,9 @@ public:
     // or overlap `window`. None for a window with a NaN or infinite value.
     std::vector<std::size_t> touching(const geometry::Rect& window) const;
 
+    // Whether touching(window) lists an obstacle with this rectangle.
+    static bool finds(const geometry::Rect& obstacle, const geometry::Rect& window);
+
 private:
     struct Cell {
         std::int64_t column = 0;

@@ -1,5 +1,6 @@
 #include "quorvel_core/scene/routing/route_hits.hpp"
 
+#include "quorvel_core/scene/routing/probe_recording.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 
 #include <algorithm>
@@ -34,10 +35,12 @@ bool segmentHitsRect(Point a, Point b, const Rect& rect) {
 }
 
 bool segmentRouteHit(Point a, Point b, std::span<const Rect> rects) {
+    noteProbe(a, b);
     return std::any_of(rects.begin(), rects.end(), [&](const Rect& rect) { return segmentHitsRect(a, b, rect); });
 }
 
 std::optional<RouteHit> firstRouteHit(std::span<const Point> route, std::span<const Rect> rects) {
+    noteProbes(route);
     for (std::size_t segment = 0; segment + 1 < route.size(); ++segment) {
         for (std::size_t rect = 0; rect < rects.size(); ++rect) {
             if (segmentHitsRect(route[segment], route[segment + 1], rects[rect])) return RouteHit{segment, rect};

@@ -12,10 +12,15 @@ using geometry::Point;
 using geometry::Rect;
 
 std::string pointSig(Point point) {
-    std::string sig = coordSig(point.x);
-    sig += ',';
-    sig += coordSig(point.y);
+    std::string sig;
+    appendPointSig(sig, point);
     return sig;
+}
+
+void appendPointSig(std::string& out, Point point) {
+    appendCoordSig(out, point.x);
+    out += ',';
+    appendCoordSig(out, point.y);
 }
 
 std::string pointsSig(std::span<const Point> points) {
@@ -30,12 +35,17 @@ std::string nodeSig(const Node& node) {
 }
 
 std::string rectRouteKey(const Rect& rect) {
-    std::string key = pointSig({rect.left, rect.top});
-    key += ',';
-    key += coordSig(rect.width);
-    key += ',';
-    key += coordSig(rect.height);
+    std::string key;
+    appendRectRouteKey(key, rect);
     return key;
+}
+
+void appendRectRouteKey(std::string& out, const Rect& rect) {
+    appendPointSig(out, {rect.left, rect.top});
+    out += ',';
+    appendCoordSig(out, rect.width);
+    out += ',';
+    appendCoordSig(out, rect.height);
 }
 
 std::string_view laneAxisSig(std::optional<geometry::Axis> axis) {

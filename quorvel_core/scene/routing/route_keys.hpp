@@ -21,6 +21,7 @@ inline constexpr double kObstacleInflation = 14;
 
 // coordSig(x) "," coordSig(y).
 std::string pointSig(geometry::Point point);
+void appendPointSig(std::string& out, geometry::Point point);
 
 // The pointSig of each point joined with ";"; "" for no points.
 std::string pointsSig(std::span<const geometry::Point> points);
@@ -34,6 +35,7 @@ std::string_view laneAxisSig(std::optional<geometry::Axis> axis);
 
 // The snapped left, top, width and height joined with ",".
 std::string rectRouteKey(const geometry::Rect& rect);
+void appendRectRouteKey(std::string& out, const geometry::Rect& rect);
 
 // The rectangle grown by kObstacleInflation on every side: a card as an
 // obstacle of other edges' routes.

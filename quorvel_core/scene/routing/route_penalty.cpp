@@ -1,5 +1,6 @@
 #include "quorvel_core/scene/routing/route_penalty.hpp"
 
+#include "quorvel_core/scene/routing/probe_recording.hpp"
 #include "quorvel_core/scene/routing/route_costs.hpp"
 #include "quorvel_core/scene/routing/route_geometry.hpp"
 #include "quorvel_core/scene/routing/route_hits.hpp"
@@ -16,6 +17,7 @@ namespace {
 int sign(double value) { return (value > 0) - (value < 0); }
 
 std::size_t countHits(std::span<const Point> route, std::span<const Rect> rects) {
+    noteProbes(route);
     std::size_t hits = 0;
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         for (const Rect& rect : rects) hits += segmentHitsRect(route[i], route[i + 1], rect) ? 1 : 0;

@@ -19,4 +19,7 @@ double snapCoord(double value);
 // Non-finite values read "nan", "inf" and "-inf".
 std::string coordSig(double value);
 
+// Appends coordSig(value) to `out`: keys are built in one string.
+void appendCoordSig(std::string& out, double value);
+
 }  // namespace quorvel::scene::routing

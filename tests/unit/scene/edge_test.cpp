@@ -110,6 +110,8 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     edge->routeLaneAxis = quorvel::geometry::Axis::x;
     edge->obstacleKey = "o";
     edge->routeObstacles.push_back(quorvel::geometry::Rect{1, 2, 3, 4});
+    edge->routeObstacleNumbers.push_back(7);
+    edge->unshiftedRoute() = sc::ObstacleRoute{.key = "k", .route = {{0, 0}, {1, 1}}};
     const auto twin = std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{.id = edge->id},
                                                  sc::EdgeFields{.kind = sc::EdgeKind::orthogonal, .label = "L"});
     edge->adopt(*twin);
@@ -121,25 +123,9 @@ TEST(Edge, CachedRouteComputesOncePerKeyAndAdoptClearsIt) {
     EXPECT_EQ(edge->routeLaneAxis, std::nullopt);
     EXPECT_EQ(edge->obstacleKey, "");
     EXPECT_TRUE(edge->routeObstacles.empty());
+    EXPECT_TRUE(edge->routeObstacleNumbers.empty());
+    EXPECT_FALSE(edge->unshiftedRoute());
     edge->cachedRoute("k2", compute);
     EXPECT_EQ(computed, 3);
 }
 
-TEST(Edge, TheUnshiftedRouteHasASlotOfItsOwn) {
-    auto edge = edgeWith({});
-    int computed = 0;
-    const auto compute = [&] {
-        ++computed;
-        return std::vector<quorvel::geometry::Point>{{0, 0}, {double(computed), 1}};
-    };
-    const std::vector<quorvel::geometry::Point>& unshifted = edge->cachedUnshiftedRoute("k", compute);
-    edge->cachedRoute("k", compute);  // the same key in the other slot is another route
-    edge->cachedRoute("k2", compute);
-    EXPECT_EQ(&edge->cachedUnshiftedRoute("k", compute), &unshifted);
-    EXPECT_EQ(unshifted[1].x, 1);
-    EXPECT_EQ(computed, 3);
-
-    edge->adopt(*std::make_shared<sc::Edge>(shape(), shape(), sc::NodeInit{.id = edge->id}));
-    edge->cachedUnshiftedRoute("k", compute);
-    EXPECT_EQ(computed, 4);
-}

@@ -73,6 +73,36 @@ TEST_F(EdgeObstaclesTest, WhatCountsAsAnObstacle) {
     EXPECT_EQ(other->routeObstacles.size(), 0u);  // a "bezier" edge
 }
 
+// A layout after changes looks again only at the obstacles that changed; it
+// must end where a layout of the changed scene from scratch ends, which
+// never lists the ends' own nodes.
+TEST_F(EdgeObstaclesTest, ALaterLayoutListsWhatAFreshOneLists) {
+    auto holder = scene->root()->addChild(std::make_shared<ShapeNode>(NodeInit{.id = "holder", .x = -50, .y = -50,
+                                                                              .width = 600, .height = 200}));
+    holder->addChild(a);
+    auto insideA = a->addChild(std::make_shared<ShapeNode>(NodeInit{.id = "insideA", .x = 5, .y = 5, .width = 10, .height = 10}));
+    auto near = box("near", 1900, 0);
+    auto beyond = box("beyond", 2014.5, 0);
+    scene->layout();
+    ASSERT_EQ(link->routeObstacles, (std::vector<Rect>{inflated(*near)}));
+
+    holder->width = 700;  // around an end, and still its own
+    insideA->x = 20;      // inside an end, and still its own
+    beyond->x = 2000;     // into the window
+    near->x = 2500;       // out of it
+    scene->layout();
+    const std::vector<Rect> obstacles = link->routeObstacles;
+    const std::string signature = link->obstacleKey;
+    EXPECT_EQ(obstacles, (std::vector<Rect>{inflated(*beyond)}));
+
+    // A node that is no obstacle changes the tree, so every edge is placed
+    // from scratch.
+    box("hidden", 0, 0)->visible = false;
+    scene->layout();
+    EXPECT_EQ(link->routeObstacles, obstacles);
+    EXPECT_EQ(link->obstacleKey, signature);
+}
+
 TEST_F(EdgeObstaclesTest, TheSignatureChangesExactlyWithTheObstacles) {
     auto first = box("first", 150, 100);
     box("second", 150, -200);

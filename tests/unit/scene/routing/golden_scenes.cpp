@@ -90,12 +90,11 @@ bj::object bundle(bj::array tree, bj::array edges) {
 
 // Cards on a jittered grid, each joined to a card at most two cells away:
 // the everyday diagram, many edges fanned, some with fixed side anchors.
-GoldenScene shortEdgeScene(std::uint64_t seed) {
+GoldenScene shortEdgeScene(std::uint64_t seed, int cards) {
     Numbers numbers(seed);
     constexpr int kColumns = 8;
-    constexpr int kCards = 40;
     bj::array tree;
-    for (int i = 0; i < kCards; ++i) {
+    for (int i = 0; i < cards; ++i) {
         // Drawn one statement each, last argument first: the order the
         // committed geometry was made with, whatever the compiler's order of
         // evaluating arguments.
@@ -105,10 +104,10 @@ GoldenScene shortEdgeScene(std::uint64_t seed) {
         tree.push_back(noteCard("c" + std::to_string(i), x, y, width, 120, numbers));
     }
     bj::array edges;
-    for (int k = 0; k < 60; ++k) {
-        const int from = k % kCards;
+    for (int k = 0; k < cards * 3 / 2; ++k) {
+        const int from = k % cards;
         int to = from;
-        while (to == from || to < 0 || to >= kCards) {
+        while (to == from || to < 0 || to >= cards) {
             const int rows = numbers.between(-2, 2);
             to = from + rows * kColumns + numbers.between(-2, 2);
         }
@@ -127,20 +126,19 @@ GoldenScene shortEdgeScene(std::uint64_t seed) {
 // middle of one card to the left middle of any other: routes across the
 // whole scene, with ends behind their starts. Image cards keep their height
 // and have their side anchors at their vertical middle.
-GoldenScene longEdgeScene(std::uint64_t seed) {
+GoldenScene longEdgeScene(std::uint64_t seed, int cards) {
     Numbers numbers(seed);
     constexpr int kColumns = 6;
-    constexpr int kCards = 30;
     bj::array tree;
-    for (int i = 0; i < kCards; ++i) {
+    for (int i = 0; i < cards; ++i) {
         const double y = (i / kColumns) * 300 + numbers.real(-40, 40);
         const double x = (i % kColumns) * 480 + numbers.real(-40, 40);
         tree.push_back(typedCard("c" + std::to_string(i), "image", x, y, 240, 120));
     }
     bj::array edges;
-    for (int k = 0; k < 40; ++k) {
-        const int from = numbers.between(0, kCards - 1);
-        int to = numbers.between(0, kCards - 2);
+    for (int k = 0; k < cards * 4 / 3; ++k) {
+        const int from = numbers.between(0, cards - 1);
+        int to = numbers.between(0, cards - 2);
         if (to >= from) ++to;
         bj::object e = edge("e" + std::to_string(k), "c" + std::to_string(from), "c" + std::to_string(to), "orthogonal");
         e["startAnchor"] = "right";

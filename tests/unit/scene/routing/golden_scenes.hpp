@@ -23,13 +23,14 @@ struct GoldenScene {
 // hundred edges in all.
 std::vector<GoldenScene> goldenScenes();
 
-// Two of its families, for any seed. Both keep their cards well apart (at
-// least 100 units between neighbours, more than a stub and an obstacle's
-// margin), so a route that keeps out of its own cards always exists.
-// Short: 40 cards, 60 edges to cards at most two grid cells away, automatic
-// anchors and some of any side or corner. Long: 30 cards 240 by 120, 40 edges from the right middle
-// of a card to the left middle of any other.
-GoldenScene shortEdgeScene(std::uint64_t seed);
-GoldenScene longEdgeScene(std::uint64_t seed);
+// Two of its families, for any seed and size. Both keep their cards well
+// apart (at least 100 units between neighbours, more than a stub and an
+// obstacle's margin), so a route that keeps out of its own cards always
+// exists. Short: 40 cards by default, 1.5 edges a card to cards at most two
+// grid cells away, automatic anchors and some of any side or corner. Long:
+// 30 cards 240 by 120 by default, 4 edges for every 3 cards from the right
+// middle of a card to the left middle of any other.
+GoldenScene shortEdgeScene(std::uint64_t seed, int cards = 40);
+GoldenScene longEdgeScene(std::uint64_t seed, int cards = 30);
 
 }  // namespace quorvel::scene::testing

@@ -152,7 +152,7 @@ TEST(GraphRoute, EqualCostsEndOnTheRowArrival) {
     // Around a square both ways cost 200 + one turn; arriving along a row is
     // the lower search state, so the route comes in horizontally.
     std::vector<qd::GraphNode> nodes{{{0, 0}, {}}, {{100, 0}, {}}, {{0, 100}, {}}, {{100, 100}, {}}};
-    const auto join = [&](std::size_t a, std::size_t b, Axis axis) {
+    const auto join = [&](std::uint32_t a, std::uint32_t b, Axis axis) {
         nodes[a].edges.push_back({b, axis, 100});
         nodes[b].edges.push_back({a, axis, 100});
     };

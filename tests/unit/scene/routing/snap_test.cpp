@@ -1,3 +1,4 @@
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/scene/routing/route_keys.hpp"
 #include "quorvel_core/scene/routing/snap.hpp"
 
@@ -5,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace qr = quorvel::scene::routing;
 
@@ -31,6 +35,33 @@ TEST(CoordSig, EqualSnappedValuesReadEqual) {
     EXPECT_EQ(qr::coordSig(std::numeric_limits<double>::quiet_NaN()), "nan");
     EXPECT_EQ(qr::coordSig(std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(qr::coordSig(-std::numeric_limits<double>::infinity()), "-inf");
+}
+
+// Coordinates are written from their thousandths; the text must be the
+// shortest one the JSON writer gives the snapped value.
+TEST(CoordSig, CoordinatesReadAsTheWriterWritesThem) {
+    std::mt19937_64 numbers(20261216);
+    const auto writerText = [](double value) {
+        std::string text;
+        quorvel::json::appendReal(text, qr::snapCoord(value));
+        return text;
+    };
+    std::vector<double> values{0.0015, -0.0015, 0.001, 0.01, 0.1, 0.999, 1e11 - 0.5, 1e11 + 0.5, 99999999999.999,
+                               -123456789.987, 4503599627.3705};
+    for (int scale = -4; scale <= 13; ++scale) {
+        std::uniform_real_distribution<double> around(-std::pow(10.0, scale), std::pow(10.0, scale));
+        for (int i = 0; i < 20000; ++i) {
+            const double value = around(numbers);
+            values.push_back(value);
+            values.push_back(std::round(value * 1000) / 1000);          // a stored thousandth
+            values.push_back(std::round(value * 1000) / 1000 + 0.0005);  // a tie to round
+        }
+    }
+    for (double whole = -200000; whole <= 200000; whole += 7) values.push_back(whole);
+    for (double power = 1; power < 1e15; power *= 10) {
+        for (const double near : {power - 1, power, power + 1, -power, power * 3}) values.push_back(near);
+    }
+    for (const double value : values) ASSERT_EQ(qr::coordSig(value), writerText(value)) << std::hexfloat << value;
 }
 
 TEST(PointSig, JoinsTheSnappedCoordinates) {
