@@ -56,7 +56,8 @@ public:
     // One of the names, as its slot.
     class Key {
     public:
-        consteval Key(const char* name) : slot_(slotNamed(name)) {}  // NOLINT: a name converts implicitly
+        // Implicit, so that a read names its key as a plain literal.
+        consteval Key(const char* name) : slot_(slotNamed(name)) {}
         std::size_t slot() const { return slot_; }
         std::string_view name() const { return Names[slot_]; }
 

@@ -132,6 +132,9 @@ public:
     // Which of the classes that nodeAs tells apart this node belongs to.
     virtual NodeFamily family() const { return NodeFamily::other; }
 
+    // Whether this node is a card (TypedNode or a class derived from it).
+    bool isCard() const { return family() == NodeFamily::card; }
+
     // Takes over the loaded state of a freshly built twin of the same kind
     // (sameKindAs), so that this object keeps its identity across reloads.
     // Parent and children stay as they are; caches derived from geometry or
