@@ -12,6 +12,7 @@
 #include "quorvel_core/code_graph/code_graph.hpp"
 #include "quorvel_core/code_graph/code_graph_arrange.hpp"
 #include "quorvel_core/code_graph/code_graph_measure.hpp"
+#include "quorvel_core/code_graph/graph_arena.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -71,33 +72,36 @@ void setCounters(benchmark::State& state) {
     state.counters["members"] = files * kClassesPerFile * kMembersPerClass;
 }
 
+// The records are built in an arena of their own, as the whole graph builds them.
+bj::storage_ptr arena() { return qcg::detail::sharedGraphArena(); }
+
 void BM_Records(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(qcg::detail::codeGraphRecords(source, "agent:a/m/lib"));
+    for (auto _ : state) benchmark::DoNotOptimize(qcg::detail::codeGraphRecords(source, "agent:a/m/lib", arena()));
     setCounters(state);
 }
 
 void BM_Measure(benchmark::State& state) {
-    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib", arena());
     for (auto _ : state) benchmark::DoNotOptimize(qcg::detail::measureCards(records.groups));
     setCounters(state);
 }
 
 void BM_Arrange(benchmark::State& state) {
-    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
+    auto records = qcg::detail::codeGraphRecords(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib", arena());
     const auto sizes = qcg::detail::measureCards(records.groups);
     // Arranging sets every position anew, so each run does the same work.
     for (auto _ : state) qcg::detail::arrangeGroups(records.groups, sizes);
     setCounters(state);
 }
 
-// Each run wraps a fresh copy, as the tool hands over its bundle; the copy
-// is not timed.
+// Each run wraps a fresh copy in an arena of its own, as the tool hands over
+// its bundle; the copy is not timed.
 void BM_Wrap(benchmark::State& state) {
     const bj::object bundle = qcg::codeGraphBundle(outlineOf(static_cast<int>(state.range(0))), "agent:a/m/lib");
     for (auto _ : state) {
         state.PauseTiming();
-        bj::object copy = bundle;
+        bj::object copy(bundle, arena());
         state.ResumeTiming();
         benchmark::DoNotOptimize(qcg::wrapBundleInGroup(std::move(copy), "code-a_m_lib", "Код: a/m/lib"));
     }
@@ -106,8 +110,10 @@ void BM_Wrap(benchmark::State& state) {
 
 void BM_Whole(benchmark::State& state) {
     const bj::object& source = outlineOf(static_cast<int>(state.range(0)));
+    // As the tool makes it: in an arena it holds, released after the bundle.
     for (auto _ : state) {
-        bj::object bundle = qcg::codeGraphBundle(source, "agent:a/m/lib");
+        const auto arena = qcg::detail::graphArena();
+        bj::object bundle = qcg::codeGraphBundle(source, "agent:a/m/lib", arena.get());
         benchmark::DoNotOptimize(qcg::wrapBundleInGroup(std::move(bundle), "code-a_m_lib", "Код: a/m/lib"));
     }
     setCounters(state);

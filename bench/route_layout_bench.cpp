@@ -10,9 +10,9 @@
 //   relayout  after moving the card KEY (default: the middle card in walk
 //             order) by D world units along x (default 37): Scene::layout()
 //             and every edge's route again; unchanged routes come from the
-//             caches. The first repeat counts the edges whose route key
-//             changed (outside the timed parts), by whether their obstacle
-//             set changed.
+//             caches. The first repeat counts the edges routed anew
+//             (outside the timed parts), by whether their obstacle set
+//             changed.
 // Layout and routes are also given apart. OUT.json holds the median and
 // every repeat's figures, the world rectangle of every card and every
 // edge's world route as laid out before the move (taken after the first
@@ -147,20 +147,29 @@ struct Picture {
     std::size_t reroutedOtherwise = 0;
 };
 
+// What tells whether an edge was routed anew: an orthogonal route is kept
+// in the edge's slot for the route before its lane, which a routing
+// replaces; other routes only by their key.
 struct RouteInputs {
     std::string routeKey;
     std::string obstacleKey;
+    const quorvel::geometry::Point* routed = nullptr;
 };
 
 std::vector<RouteInputs> routeInputsOf(const std::vector<const sc::Edge*>& edges) {
     std::vector<RouteInputs> inputs;
-    for (const sc::Edge* edge : edges) inputs.push_back({edge->routeCacheKey().value_or(""), edge->obstacleKey});
+    for (const sc::Edge* edge : edges) {
+        const auto& slot = edge->unshiftedRoute();
+        inputs.push_back({edge->routeCacheKey().value_or(""), edge->obstacleKey, slot ? slot->route.data() : nullptr});
+    }
     return inputs;
 }
 
 void countRerouted(Picture& picture, const std::vector<RouteInputs>& before, const std::vector<RouteInputs>& after) {
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i].routeKey == after[i].routeKey) continue;
+        const bool routed = after[i].routed != nullptr ? after[i].routed != before[i].routed
+                                                       : after[i].routeKey != before[i].routeKey;
+        if (!routed) continue;
         if (before[i].obstacleKey != after[i].obstacleKey) ++picture.reroutedForObstacles;
         else ++picture.reroutedOtherwise;
     }

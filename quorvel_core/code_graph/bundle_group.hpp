@@ -33,7 +33,8 @@ public:
 // Returns the bundle with its other keys as they were, "tree" = [the group]
 // and "edges" = the re-keyed edges. The bundle is taken by value: a caller
 // that keeps its own passes a copy, one that is done with it moves it in and
-// saves copying every record.
+// saves copying every record. What is made new is made in the bundle's
+// storage, so that no record is copied from one storage into another.
 boost::json::object wrapBundleInGroup(boost::json::object bundle, std::string_view targetNamespace,
                                       std::string_view title);
 

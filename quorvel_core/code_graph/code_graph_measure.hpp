@@ -1,9 +1,9 @@
 #pragma once
 
 #include <boost/json/array.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include <string>
-#include <unordered_map>
 
 namespace quorvel::code_graph::detail {
 
@@ -14,14 +14,15 @@ struct CardSize {
 };
 
 // Card id to size.
-using CardSizes = std::unordered_map<std::string, CardSize>;
+using CardSizes = boost::unordered_flat_map<std::string, CardSize>;
 
-// The sizes of the file and class cards in the code graph's file groups:
-// the groups are loaded, with the code graph's types, into a scene of their
-// own (scene::LoadedScene), which is laid out and then dropped. Cards that
-// share an id get the size of the last of them. The groups are lent to the
-// load, not copied, and come back unchanged, also when the load or the
-// layout throws.
-CardSizes measureCards(boost::json::array& groups);
+// The sizes of the cards in the code graph's file groups, as the card layout
+// gives them when the groups are loaded with the code graph's types and laid
+// out. Of all the cards that the layout cannot tell apart (CardShape) only
+// the first is laid out: a copy of it is loaded into a scene of its own
+// (scene::LoadedScene), which is laid out and then dropped, and the others
+// take its size. Cards that share an id get the size of the last of them.
+// The groups are not changed.
+CardSizes measureCards(const boost::json::array& groups);
 
 }  // namespace quorvel::code_graph::detail

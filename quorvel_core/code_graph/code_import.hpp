@@ -2,11 +2,12 @@
 
 #include "quorvel_core/text/utf16_order.hpp"
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace quorvel::code_graph::detail {
 
@@ -33,7 +34,7 @@ public:
 
 private:
     const FileIds& fileIds_;
-    std::unordered_map<std::string_view, const std::string*> firstByEnding_;
+    boost::unordered_flat_map<std::string_view, const std::string*> firstByEnding_;
 };
 
 // The file card that an import or part directive of the file at

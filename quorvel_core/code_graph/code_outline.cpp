@@ -13,15 +13,17 @@ namespace {
 
 namespace bj = boost::json;
 
-// A list key's entries; none when the key is absent or null.
-const bj::array* listAt(const bj::object& entry, std::string_view key, std::string_view where) {
+// A list key's entries; none when the key is absent or null. `where` gives
+// the place for the message, made only when there is one to write.
+template <class Where>
+const bj::array* listAt(const bj::object& entry, std::string_view key, Where where) {
     const bj::value* value = json::presentValue(entry, key);
     if (!value) return nullptr;
     if (const bj::array* list = value->if_array()) return list;
     std::string message = "code outline: \"";
     message += key;
     message += '"';
-    message += where;
+    message += where();
     message += " must be a list or null, not ";
     message += bj::to_string(value->kind());
     throw CodeOutlineError(message);
@@ -83,7 +85,7 @@ CodeClass readClass(const bj::object& entry, std::string_view path) {
         .extendsName = json::textFormOr(entry, "extends", ""),
         .on = json::textFormOr(entry, "on", ""),
     };
-    const std::string where = " of class \"" + codeClass.name + "\" in file \"" + std::string(path) + "\"";
+    const auto where = [&] { return " of class \"" + codeClass.name + "\" in file \"" + std::string(path) + "\""; };
     codeClass.with = textForms(listAt(entry, "with", where));
     codeClass.implements = textForms(listAt(entry, "implements", where));
     readMembers(listAt(entry, "members", where), codeClass.members);
@@ -98,10 +100,11 @@ CodeFile readFile(const bj::object& entry, std::string_view outlineLang) {
         .library = json::textFormOr(entry, "library", ""),
         .partOf = json::textFormOr(entry, "partOf", ""),
     };
-    const std::string where = inFile(file.path);
+    const auto where = [&] { return inFile(file.path); };
     file.imports = textForms(listAt(entry, "imports", where));
     file.parts = textForms(listAt(entry, "parts", where));
     if (const bj::array* classes = listAt(entry, "classes", where)) {
+        file.classes.reserve(classes->size());
         for (const bj::value& value : *classes) {
             if (const bj::object* codeClass = value.if_object()) file.classes.push_back(readClass(*codeClass, file.path));
         }
@@ -116,7 +119,7 @@ CodeFile readFile(const bj::object& entry, std::string_view outlineLang) {
 
 std::vector<CodeFile> readCodeOutline(const bj::object& outline) {
     std::vector<CodeFile> files;
-    const bj::array* entries = listAt(outline, "files", "");
+    const bj::array* entries = listAt(outline, "files", [] { return std::string(); });
     if (!entries) return files;
     const std::string lang = json::textFormOr(outline, "lang", "dart");
     files.reserve(entries->size());

@@ -2,11 +2,10 @@
 
 namespace quorvel::code_graph::detail {
 
-std::string UniqueIds::claim(std::string wanted) {
-    if (taken_.insert(wanted).second) return wanted;
+const std::string& UniqueIds::claim(std::string_view wanted) {
+    if (const auto [id, isNew] = taken_.emplace(wanted); isNew) return *id;
     for (std::size_t n = 2;; ++n) {
-        std::string suffixed = wanted + "-" + std::to_string(n);
-        if (taken_.insert(suffixed).second) return suffixed;
+        if (const auto [id, isNew] = taken_.insert(std::string(wanted) + "-" + std::to_string(n)); isNew) return *id;
     }
 }
 

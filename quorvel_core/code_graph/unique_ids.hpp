@@ -1,8 +1,12 @@
 #pragma once
 
+#include "quorvel_core/text/text_hash.hpp"
+
+#include <boost/unordered/unordered_flat_set.hpp>
+
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace quorvel::code_graph::detail {
 
@@ -15,10 +19,16 @@ namespace quorvel::code_graph::detail {
 // records in place).
 class UniqueIds {
 public:
-    std::string claim(std::string wanted);
+    // The id handed out, held here: the reference stays valid until the
+    // next claim.
+    const std::string& claim(std::string_view wanted);
+
+    // Makes room for this many ids in all, so that claiming them never
+    // rehashes the ids already held.
+    void reserve(std::size_t ids) { taken_.reserve(ids); }
 
 private:
-    std::unordered_set<std::string> taken_;
+    boost::unordered_flat_set<std::string, text::TextHash, std::equal_to<>> taken_;
 };
 
 }  // namespace quorvel::code_graph::detail

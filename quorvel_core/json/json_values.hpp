@@ -12,6 +12,11 @@ namespace quorvel::json {
 
 // A JSON string holding the text.
 inline boost::json::value jsonText(std::string_view text) { return boost::json::string_view(text.data(), text.size()); }
+// The same, allocated from `storage`: put into a container of that storage
+// it is moved, not copied.
+inline boost::json::value jsonText(std::string_view text, boost::json::storage_ptr storage) {
+    return boost::json::value(boost::json::string_view(text.data(), text.size()), std::move(storage));
+}
 
 // The number as an integer when it is a whole one a double holds exactly
 // (below 2^53), else as a real: how bundles store coordinates and sizes.

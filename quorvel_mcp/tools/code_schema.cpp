@@ -113,13 +113,19 @@ boost::asio::awaitable<ToolText> run(ToolContext& context, const bj::object& arg
     const bj::object& current = fetchedFirst.tree;
     const std::string groupNamespace = code_graph::pictureNamespace(
         request.folder(), [&current](std::string_view candidate) { return code_graph::namespaceInUse(current, candidate); });
-    bj::object code = code_graph::codeGraphBundle(outline, "agent:" + request.folder());
-    bj::object picture = code_graph::wrapBundleInGroup(std::move(code), groupNamespace, request.title());
+    // The picture's records live in an arena held here and are released all
+    // at once when it goes, instead of one by one.
+    auto arena = code_graph::detail::graphArena();
+    bj::object picture = code_graph::wrapBundleInGroup(
+        code_graph::codeGraphBundle(outline, "agent:" + request.folder(), arena.get()), groupNamespace, request.title());
 
     // Fetched again so that what changed in the workspace meanwhile survives;
     // nothing below waits until the write.
     FetchedBundle fetched = co_await context.bundles.bundle(request.ws);
     code_graph::placeCodePicture(fetched.tree, std::move(picture), groupNamespace);
+    // Placed, the picture is a copy in the workspace's tree; what is left of
+    // it is empty and never reaches back into its arena.
+    arena.reset();
     co_await context.bundles.post(request.ws, std::move(fetched.tree));
     co_return summary(outline, groupNamespace);
 }

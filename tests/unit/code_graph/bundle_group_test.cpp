@@ -94,6 +94,24 @@ TEST(BundleGroup, WrapsTopLevelRecordsKeepingWorldPositions) {
     EXPECT_EQ(toJson(wrapped.at("types")), R"([{"id":"t"}])");
 }
 
+// Records without a namespace get one added, which may move their keys in
+// memory; ends that named them by their old keys ("null::<id>") still find
+// them, ids that are not texts included.
+TEST(BundleGroup, EndsFindRecordsWithoutANamespaceAndIdsThatAreNotTexts) {
+    const bj::object wrapped = wrapBundleInGroup(parseJson(R"({
+        "tree": [{"id": 5, "children": [{"id": "s"}, {"id": "t", "namespace": "global"}]}],
+        "edges": [{"id": "e", "start": "null::5", "end": "null::s"}, {"id": 6, "start": "global::t", "end": 5}]})")
+                                                     .as_object(),
+                                                 "n", "t");
+    const bj::object& top = wrapped.at("tree").at(0).at("children").at(0).as_object();
+    EXPECT_EQ(top.at("namespace").as_string(), "n");
+    EXPECT_EQ(top.at("children").at(0).at("namespace").as_string(), "n");
+    EXPECT_EQ(toJson(wrapped.at("edges")), R"([{"id":"e","start":"n::5","end":"n::s","namespace":"n"},)"
+                                           R"({"id":6,"start":"n::t","end":5,"namespace":"n"}])");
+    EXPECT_THROW(wrapBundleInGroup(parseJson(R"({"tree": [{"id": 5}, {"id": "5"}]})").as_object(), "n", "t"),
+                 DuplicateRecordKey);
+}
+
 TEST(BundleGroup, BoundingBoxFromOffsetAndOddRecords) {
     struct Case {
         std::string tree;

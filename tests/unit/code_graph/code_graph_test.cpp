@@ -3,7 +3,9 @@
 #include "quorvel_core/code_graph/bundle_group.hpp"
 #include "quorvel_core/code_graph/code_graph.hpp"
 #include "quorvel_core/code_graph/code_graph_arrange.hpp"
+#include "quorvel_core/code_graph/code_graph_measure.hpp"
 #include "quorvel_core/code_graph/code_graph_types.hpp"
+#include "quorvel_core/code_graph/graph_arena.hpp"
 #include "quorvel_core/code_graph/code_import.hpp"
 #include "quorvel_core/code_graph/code_outline.hpp"
 #include "quorvel_core/json/json_read.hpp"
@@ -15,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,22 @@ std::vector<std::string> ids(const bj::array& records) {
 }
 
 const bj::array& cardsOf(const bj::array& groups, std::size_t group) { return groups.at(group).at("children").as_array(); }
+
+// The width and height of every file and class card when the whole bundle
+// is loaded and laid out, by card id.
+std::map<std::string, std::pair<double, double>> laidOutSizes(bj::object bundle) {
+    const auto registry = std::make_shared<quorvel::types::TypeRegistry>();
+    const auto scene = quorvel::scene::Scene::create();
+    quorvel::scene::fromJson(*scene, bundle, registry);
+    scene->layout();
+    std::map<std::string, std::pair<double, double>> laidOut;
+    for (const auto& node : scene->all()) {
+        if (const auto* card = dynamic_cast<const quorvel::scene::TypedNode*>(node.get());
+            card && card->typeId != "code-member")
+            laidOut[card->id] = {card->width, card->height};
+    }
+    return laidOut;
+}
 
 }  // namespace
 
@@ -303,17 +322,7 @@ TEST(CodeGraphBundle, MeasuredSizesAreTheOnesTheLoadedBundleLaysOutTo) {
 
     // Loading the written bundle and laying it out gives the very sizes
     // that the cards were given: the canvas shows them as arranged.
-    bj::object copy = bundle;
-    const auto registry = std::make_shared<quorvel::types::TypeRegistry>();
-    const auto scene = quorvel::scene::Scene::create();
-    quorvel::scene::fromJson(*scene, copy, registry);
-    scene->layout();
-    std::map<std::string, std::pair<double, double>> laidOut;
-    for (const auto& node : scene->all()) {
-        if (const auto* card = dynamic_cast<const quorvel::scene::TypedNode*>(node.get());
-            card && card->typeId != "code-member")
-            laidOut[card->id] = {card->width, card->height};
-    }
+    const auto laidOut = laidOutSizes(bundle);
     const bj::array& cards = cardsOf(bundle.at("tree").as_array(), 0);
     ASSERT_EQ(laidOut.size(), 4u);
     double top = 42;
@@ -328,6 +337,71 @@ TEST(CodeGraphBundle, MeasuredSizesAreTheOnesTheLoadedBundleLaysOutTo) {
     // More members make a taller card.
     EXPECT_GT(laidOut.at("f_lib_a_dart__Wide_class_name_that_needs_room_in_the_header").second,
               laidOut.at("f_lib_a_dart__Small").second);
+}
+
+// Only one card of each shape is laid out when the cards are measured; every
+// card still gets the size that laying out all the groups gives it. The
+// outline mixes what the layout could tell cards apart by: languages that
+// hide a file card's Dart rows or not, those rows set or not, up to 40
+// members, static or not, anonymous and long-named classes.
+TEST(CodeGraphMeasure, EveryCardGetsTheSizeTheWholeLaidOutGroupsGiveIt) {
+    const std::vector<bj::value> languages{"dart", "kotlin", "", nullptr, "Dart"};
+    bj::array files;
+    for (int file = 0; file < 60; ++file) {
+        bj::object entry{{"path", "lib/f" + std::to_string(file) + ".dart"}, {"lang", languages.at(file % 5)}};
+        if (file % 2 == 0) entry["library"] = "lib";
+        if (file % 3 == 0) entry["partOf"] = "a.dart";
+        if (file % 4 == 0) entry["parts"] = bj::array{"b.dart"};
+        const auto members = [&](int count) {
+            bj::array list;
+            for (int m = 0; m < count; ++m)
+                list.push_back(bj::object{{"name", m % 2 ? "m" : "a_member_with_a_long_name"}, {"static", m % 3 == 0}});
+            return list;
+        };
+        entry["functions"] = members(file % 7);
+        bj::array classes;
+        for (int c = 0; c < file % 4; ++c) {
+            bj::object codeClass{{"members", members((file * 3 + c * 11) % 41)}};
+            if (c != 1) codeClass["name"] = c == 2 ? "AVeryLongClassNameWellPastTheCardWidth" : "C";
+            classes.push_back(std::move(codeClass));
+        }
+        entry["classes"] = std::move(classes);
+        files.push_back(std::move(entry));
+    }
+    const auto records = detail::codeGraphRecords(bj::object{{"files", std::move(files)}}, "agent:x/y/");
+    const detail::CardSizes measured = detail::measureCards(records.groups);
+    const auto laidOut = laidOutSizes(
+        bj::object{{"version", 1}, {"types", codeGraphTypes()}, {"tree", records.groups}, {"edges", bj::array()}});
+
+    ASSERT_EQ(measured.size(), laidOut.size());
+    std::set<std::pair<double, double>> distinct;
+    for (const auto& [id, size] : laidOut) {
+        const auto found = measured.find(id);
+        ASSERT_NE(found, measured.end()) << id;
+        EXPECT_EQ(found->second.width, size.first) << id;
+        EXPECT_EQ(found->second.height, size.second) << id;
+        distinct.insert(size);
+    }
+    // The outline does give cards of many sizes.
+    EXPECT_GT(distinct.size(), 20u);
+}
+
+// A graph's arena gives its blocks back when the bundle goes, and the next
+// graph of the same outline is built in them instead of in new ones.
+TEST(CodeGraphArena, TheNextGraphReusesTheBlocksOfTheLastOne) {
+    bj::array files;
+    for (int file = 0; file < 50; ++file)
+        files.push_back(bj::object{{"path", "f" + std::to_string(file)}, {"classes", bj::array{bj::object{{"name", "C"}}}}});
+    const bj::object source{{"files", std::move(files)}};
+    // Copies of a bundle are made in its arena too, so none is made here.
+    EXPECT_EQ(codeGraphBundle(source, "").at("tree").as_array().size(), 50u);
+    const std::size_t keptAfterFirst = detail::keptArenaBytes();
+    EXPECT_GT(keptAfterFirst, 0u);
+    {
+        const bj::object second = codeGraphBundle(source, "");
+        EXPECT_LT(detail::keptArenaBytes(), keptAfterFirst);
+    }
+    EXPECT_EQ(detail::keptArenaBytes(), keptAfterFirst);
 }
 
 TEST(CodeGraphBundle, ListKeysHoldingNoListFailWithTheKeyNamed) {
