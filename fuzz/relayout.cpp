@@ -6,14 +6,19 @@
 // same geometry, bit for bit, every edge must have the same obstacles, the
 // same obstacle signature and the same route in both: what a layout keeps
 // must be what it would compute afresh.
+//
+// Route keys read coordinates to the thousandth, so an edge whose ends move
+// by less keeps its route by design. Every position, size, waypoint and
+// change is therefore a whole number of quarter units here, which no route
+// input moves by less than a thousandth.
 #include "fuzz_check.hpp"
 #include "scene_builder.hpp"
 
-#include "quorvel_core/geometry/rect_math.hpp"
 #include "quorvel_core/scene/layout/card_layout.hpp"
 #include "quorvel_core/scene/routing/edge_route.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +39,23 @@ struct Built {
     std::vector<std::shared_ptr<Edge>> edges;
 };
 
+// Whole quarters; values too large for a quarter to matter stay as they
+// are, and so do NaN and the infinities.
+double quarters(double value) {
+    constexpr double kQuartersLimit = 1e12;
+    return std::abs(value) < kQuartersLimit ? std::round(value * 4) / 4 : value;
+}
+
 Built build(fuzz::ByteReader& in) {
     Built built;
     built.nodes = buildNodes(in, *built.scene);
     built.edges = buildEdges(in, *built.scene, built.nodes);
+    for (const std::shared_ptr<Node>& node : built.nodes) {
+        for (double* value : {&node->x, &node->y, &node->width, &node->height}) *value = quarters(*value);
+    }
+    for (const std::shared_ptr<Edge>& edge : built.edges) {
+        for (geometry::Point& waypoint : edge->waypoints) waypoint = {quarters(waypoint.x), quarters(waypoint.y)};
+    }
     return built;
 }
 
@@ -49,7 +67,7 @@ struct Change {
 };
 
 Change readChange(fuzz::ByteReader& in, std::size_t nodeCount) {
-    return {in.pick(nodeCount), static_cast<int>(in.pick(3)), in.coordinate(), in.coordinate()};
+    return {in.pick(nodeCount), static_cast<int>(in.pick(3)), quarters(in.coordinate()), quarters(in.coordinate())};
 }
 
 void apply(const Change& change, const Built& built) {
@@ -72,7 +90,11 @@ void routeAll(const Built& built) {
     for (const std::shared_ptr<Edge>& edge : built.edges) routing::computeEdgePoints(*edge);
 }
 
-bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+// Bit for bit, except that every NaN is the same: route keys read them all
+// as "nan", so a route may keep a NaN of another payload.
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
 
 bool samePoints(const std::vector<geometry::Point>& a, const std::vector<geometry::Point>& b) {
     if (a.size() != b.size()) return false;
@@ -85,7 +107,10 @@ bool samePoints(const std::vector<geometry::Point>& a, const std::vector<geometr
 bool sameRects(const std::vector<geometry::Rect>& a, const std::vector<geometry::Rect>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!geometry::identicalRects(a[i], b[i])) return false;
+        if (!same(a[i].left, b[i].left) || !same(a[i].top, b[i].top) || !same(a[i].width, b[i].width) ||
+            !same(a[i].height, b[i].height)) {
+            return false;
+        }
     }
     return true;
 }
