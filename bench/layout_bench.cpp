@@ -16,8 +16,8 @@
 // fresh scene and registry), Layout (Scene::layout on the loaded scene; it
 // is idempotent, so every run does the same work; the counter MB is the
 // memory the loaded and laid-out scene holds) and Geometry (what
-// quorvel_render --format json does after reading the file: parse, load
-// over the built-in types, lay out, write the geometry).
+// quorvel_render --format json does after reading the file: parse into an
+// arena, load over the built-in types, lay out, write the geometry).
 #include "quorvel_core/json/json_read.hpp"
 #include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/picture/laid_out_scene.hpp"
@@ -184,12 +184,18 @@ void BM_Layout(benchmark::State& state, Generator generate) {
     state.counters["MB"] = static_cast<double>(held) / 1e6;
 }
 
+// What quorvel_render --format json does after reading its file, the scene
+// and the parsed bundle freed included. Out of line, so that a profile shows
+// it apart from making the bundle's text.
+[[gnu::noinline]] std::string geometryOf(std::string_view text) {
+    const quorvel::picture::LaidOutScene laidOut(
+        quorvel::json::parseJson(text, quorvel::json::arenaStorage()).as_object());
+    return quorvel::picture::sceneGeometryJson(laidOut.scene());
+}
+
 void BM_Geometry(benchmark::State& state, Generator generate) {
     const std::string text = quorvel::json::toJson(generate(static_cast<int>(state.range(0))));
-    for ([[maybe_unused]] auto iteration : state) {
-        const quorvel::picture::LaidOutScene laidOut(quorvel::json::parseJson(text).as_object());
-        benchmark::DoNotOptimize(quorvel::picture::sceneGeometryJson(laidOut.scene()));
-    }
+    for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(geometryOf(text));
 }
 
 }  // namespace

@@ -16,9 +16,6 @@ std::string wrongTypeMessage(std::string_view owner, std::string_view what, std:
 
 std::string quotedKey(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-bool isTrue(const boost::json::object& doc, std::string_view key) {
-    const boost::json::value* value = doc.if_contains(key);
-    return value != nullptr && value->is_bool() && value->get_bool();
-}
+bool isTrue(const boost::json::object& doc, std::string_view key) { return isTrue(doc.if_contains(key)); }
 
 }  // namespace quorvel::json

@@ -5,6 +5,7 @@
 #include "quorvel_core/json/skipped_value.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value_stack.hpp>
 
 #include <algorithm>
@@ -182,8 +183,8 @@ bj::value JsonStreamReader::release() { return parser_->parser.handler().stack.r
 
 namespace {
 
-bool parseInto(std::string_view text, bj::value& out, std::string* error) {
-    JsonStreamReader reader;
+bool parseInto(std::string_view text, bj::value& out, std::string* error, bj::storage_ptr storage = {}) {
+    JsonStreamReader reader(std::move(storage));
     if (!reader.write(text) || !reader.finish()) {
         if (error) *error = reader.error();
         return false;
@@ -194,12 +195,14 @@ bool parseInto(std::string_view text, bj::value& out, std::string* error) {
 
 }  // namespace
 
-bj::value parseJson(std::string_view text) {
-    bj::value out;
+bj::value parseJson(std::string_view text, bj::storage_ptr storage) {
+    bj::value out(storage);
     std::string error;
-    if (!parseInto(text, out, &error)) throw JsonParseError(error);
+    if (!parseInto(text, out, &error, std::move(storage))) throw JsonParseError(error);
     return out;
 }
+
+bj::storage_ptr arenaStorage() { return bj::make_shared_resource<bj::monotonic_resource>(); }
 
 bool tryParseJson(std::string_view text, bj::value& out) {
     return parseInto(text, out, nullptr);

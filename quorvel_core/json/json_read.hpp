@@ -20,8 +20,19 @@ public:
 
 // Parses one JSON document. Reals are read from their text with correct
 // rounding (the stock parser can land on a neighbouring double, which would
-// shift stored coordinates on every write-back).
-boost::json::value parseJson(std::string_view text);
+// shift stored coordinates on every write-back). The values are allocated
+// from `storage` (the default resource unless given).
+boost::json::value parseJson(std::string_view text, boost::json::storage_ptr storage = {});
+
+// Storage for a document that is parsed, read once and then dropped whole,
+// such as a bundle loaded only to be drawn: one arena that hands out memory
+// from large blocks and releases them all at once, so the many small values
+// of a large document cost neither a malloc nor a free each. It is
+// reference counted: every value allocated from it, also one moved into an
+// object that outlives the document, keeps it alive. It never reuses memory
+// before the last such value dies, so a document that is edited at length
+// (or copied from, which allocates the copy here too) does not belong in it.
+boost::json::storage_ptr arenaStorage();
 
 // Like parseJson, but yields false instead of throwing.
 bool tryParseJson(std::string_view text, boost::json::value& out);

@@ -39,11 +39,12 @@ inline void setValue(boost::json::object& object, std::string_view key, boost::j
 
 // The value under `key`, or nullptr when the key is absent or null: JSON null
 // counts as an absent key, so documents written by tools that emit null for
-// "unset" read the same.
+// "unset" read the same. presentOrNull is the same rule for a value already found.
+inline const boost::json::value* presentOrNull(const boost::json::value* value) {
+    return value == nullptr || value->is_null() ? nullptr : value;
+}
 inline const boost::json::value* presentValue(const boost::json::object& doc, std::string_view key) {
-    const boost::json::value* value = doc.if_contains(key);
-    if (value == nullptr || value->is_null()) return nullptr;
-    return value;
+    return presentOrNull(doc.if_contains(key));
 }
 
 }  // namespace quorvel::json

@@ -158,35 +158,46 @@ private:
 // costs a fraction of the shortest-double search, wherever that search would
 // give the same text: its shortest digits are then the integer's without
 // trailing zeros, and it takes the fixed form unless the scientific one
-// ("d.ddde+XX") is shorter. False, and nothing written, for other values.
-bool appendWholeReal(std::string& out, double value) {
+// ("d.ddde+XX") is shorter. Returns the end of the digits written at
+// `first`, or nullptr (and nothing worth reading written) for other values.
+char* wholeRealDigits(char* first, char* last, double value) {
     constexpr double kExactWholeLimit = 9007199254740992.0;  // 2^53
-    if (!(std::abs(value) < kExactWholeLimit) || value != std::trunc(value) || std::signbit(value)) return false;
-    std::array<char, 24> buffer;
-    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value)).ptr;
-    const std::string_view digits(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    const std::size_t significant = value == 0 ? 1 : digits.find_last_not_of('0') + 1;
+    if (!(value >= 0 && value < kExactWholeLimit) || std::signbit(value)) return nullptr;
+    // The cast truncates; below the limit it is exact, so equality means whole.
+    const auto whole = static_cast<std::int64_t>(value);
+    if (static_cast<double>(whole) != value) return nullptr;
+    char* end = std::to_chars(first, last, whole).ptr;
+    const std::string_view digits(first, static_cast<std::size_t>(end - first));
+    const std::size_t significant = whole == 0 ? 1 : digits.find_last_not_of('0') + 1;
     constexpr std::size_t kExponentLength = 4;  // "e+15"
     const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + kExponentLength;
-    if (digits.size() > scientific) return false;
-    out += digits;
-    out += ".0";
-    return true;
+    return digits.size() > scientific ? nullptr : end;
 }
 
 }  // namespace
 
+// Formatted in a buffer and appended once: the geometry of a large scene
+// writes hundreds of thousands of reals.
 void appendReal(std::string& out, double value) {
-    if (appendWholeReal(out, value)) return;
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
+    std::array<char, 40> buffer;
+    char* const first = buffer.data();
+    char* const last = first + buffer.size() - 2;  // room for ".0"
+    char* end = wholeRealDigits(first, last, value);
+    if (end == nullptr) {
+        if (!std::isfinite(value)) {
+            out += "null";
+            return;
+        }
+        end = std::to_chars(first, last, value).ptr;
+        if (std::string_view(first, static_cast<std::size_t>(end - first)).find_first_of(".e") !=
+            std::string_view::npos) {
+            out.append(first, end);
+            return;
+        }
     }
-    std::array<char, 32> buffer;
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-    out += text;
-    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+    *end++ = '.';
+    *end++ = '0';
+    out.append(first, end);
 }
 
 std::size_t escapedLength(std::string_view text) {

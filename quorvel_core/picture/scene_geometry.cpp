@@ -12,32 +12,41 @@ namespace {
 // hundred thousand nodes from being copied over and over as the text grows.
 constexpr std::size_t kBytesPerEntry = 112;
 
-void appendField(std::string& out, std::string_view name, double value) {
-    out += ",\"";
-    out += name;
-    out += "\":";
+// `prefix` holds the separator and the quoted name: `,"x":`.
+void appendField(std::string& out, std::string_view prefix, double value) {
+    out += prefix;
     json::appendReal(out, value);
+}
+
+// The quoted key, written from its parts rather than built as a text first:
+// escaping goes byte by byte, so the parts escape as the whole would.
+void appendQuotedKey(std::string& out, const scene::Node& node) {
+    out += '"';
+    json::appendEscaped(out, node.namespaceName);
+    out += "::";
+    json::appendEscaped(out, node.id);
+    out += '"';
 }
 
 void appendNode(std::string& out, const scene::Node& node) {
     out += "{\"key\":";
-    json::appendQuoted(out, node.key());
+    appendQuotedKey(out, node);
     out += ",\"kind\":";
     json::appendQuoted(out, scene::recordKind(node));
-    appendField(out, "x", node.worldX());
-    appendField(out, "y", node.worldY());
-    appendField(out, "width", node.width);
-    appendField(out, "height", node.height);
+    appendField(out, ",\"x\":", node.worldX());
+    appendField(out, ",\"y\":", node.worldY());
+    appendField(out, ",\"width\":", node.width);
+    appendField(out, ",\"height\":", node.height);
     out += '}';
 }
 
 void appendEdge(std::string& out, const scene::Edge& edge) {
     out += "{\"key\":";
-    json::appendQuoted(out, edge.key());
+    appendQuotedKey(out, edge);
     out += ",\"start\":";
-    json::appendQuoted(out, edge.start->key());
+    appendQuotedKey(out, *edge.start);
     out += ",\"end\":";
-    json::appendQuoted(out, edge.end->key());
+    appendQuotedKey(out, *edge.end);
     out += ",\"points\":[";
     bool first = true;
     for (const geometry::Point& point : scene::routing::computeEdgePoints(edge)) {
@@ -62,7 +71,7 @@ std::string sceneGeometryJson(const scene::Scene& scene) {
     out += "{\"nodes\":[";
     bool first = true;
     for (const std::shared_ptr<scene::Node>& node : walked) {
-        if (const auto* edge = dynamic_cast<const scene::Edge*>(node.get())) {
+        if (const auto* edge = scene::nodeAs<scene::Edge>(node.get())) {
             edges.push_back(edge);
             continue;
         }

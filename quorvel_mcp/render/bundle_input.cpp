@@ -42,13 +42,18 @@ std::string bundleText(const std::string& path) {
     return text;
 }
 
-bj::object parsedBundle(const std::string& text, const std::string& source) {
-    bj::value parsed;
+// The bundle is only loaded and drawn, never edited: it goes into an arena,
+// which the objects the cards take from it keep alive.
+bj::value parsedText(const std::string& text, const std::string& source) {
     try {
-        parsed = json::parseJson(text);
+        return json::parseJson(text, json::arenaStorage());
     } catch (const json::JsonParseError& error) {
         throw InputError(source + " is not JSON: " + error.what());
     }
+}
+
+bj::object parsedBundle(const std::string& text, const std::string& source) {
+    bj::value parsed = parsedText(text, source);
     if (!parsed.is_object()) throw InputError(source + " is not a bundle: not a JSON object");
     return std::move(parsed.get_object());
 }

@@ -71,7 +71,7 @@ public:
     SlotChildren(int depth, TypeFactsCache& types) : depth_(depth), types_(types) {}
 
     void layOut(Node& child, const ChildRequest& request) {
-        auto* card = dynamic_cast<TypedNode*>(&child);
+        auto* card = asCard(&child);
         if (card == nullptr) return;
         card->compact = request.compact;
         auto [done, inserted] = done_.try_emplace(card);

@@ -60,7 +60,7 @@ bool drawsContent(const TypedNode& card) {
 }
 
 double nodePortMidY(const Node& node) {
-    const auto* card = dynamic_cast<const TypedNode*>(&node);
+    const auto* card = asCard(&node);
     if (card != nullptr && !drawsContent(*card)) return headerMidY(*card);
     return node.worldY() + node.height / 2;
 }

@@ -56,7 +56,7 @@ void arrangeSheet(GroupNode& group, WorldOrigins& origins) {
 void layoutContactSheets(const std::vector<std::shared_ptr<Node>>& nodes) {
     WorldOrigins origins;
     for (const std::shared_ptr<Node>& node : nodes) {
-        auto* group = dynamic_cast<GroupNode*>(node.get());
+        auto* group = nodeAs<GroupNode>(node.get());
         if (group != nullptr && group->contactSheet) arrangeSheet(*group, origins);
     }
 }

@@ -74,7 +74,7 @@ void arrangeFlow(GroupNode& group, const Point& origin, bool column) {
 void layoutFlows(const std::vector<std::shared_ptr<Node>>& nodes) {
     WorldOrigins origins;
     for (const std::shared_ptr<Node>& node : nodes) {
-        auto* group = dynamic_cast<GroupNode*>(node.get());
+        auto* group = nodeAs<GroupNode>(node.get());
         if (group == nullptr || (group->layout != "column" && group->layout != "row")) continue;
         arrangeFlow(*group, origins.of(*group), group->layout == "column");
     }

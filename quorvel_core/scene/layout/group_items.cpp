@@ -9,7 +9,7 @@ using geometry::Point;
 std::vector<std::shared_ptr<Node>> arrangedItems(const GroupNode& group) {
     std::vector<std::shared_ptr<Node>> items;
     for (const std::shared_ptr<Node>& child : group.children()) {
-        if (dynamic_cast<const Edge*>(child.get()) == nullptr) items.push_back(child);
+        if (nodeAs<Edge>(child.get()) == nullptr) items.push_back(child);
     }
     return items;
 }

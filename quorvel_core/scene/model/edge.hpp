@@ -81,6 +81,9 @@ public:
          EdgeFields fields = {});
     ~Edge() override;
 
+    static constexpr NodeFamily kFamily = NodeFamily::edge;
+    NodeFamily family() const override { return kFamily; }
+
     std::shared_ptr<Node> start;
     std::shared_ptr<Node> end;  // may be `start` itself: a self loop
 

@@ -29,6 +29,9 @@ class GroupNode : public Node, public GroupFields {
 public:
     explicit GroupNode(const NodeInit& init, GroupFields fields = {});
 
+    static constexpr NodeFamily kFamily = NodeFamily::group;
+    NodeFamily family() const override { return kFamily; }
+
 protected:
     void adoptState(const Node& twin) override;
 };

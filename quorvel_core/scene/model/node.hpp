@@ -29,6 +29,10 @@ struct NodeInit {
     double zIndex = 0;
 };
 
+// The classes of node that load, layout and the geometry tell apart on
+// every node (nodeAs): each of them and every class derived from it.
+enum class NodeFamily { other, card, group, shape, edge };
+
 // Raised by adopt() when the twin is of another node class or shape kind: a programming
 // error, the loader never does it.
 class NodeClassError : public std::logic_error {
@@ -125,10 +129,11 @@ public:
     // the same shape kind: the condition for adopting it.
     virtual bool sameKindAs(const Node& other) const;
 
+    // Which of the classes that nodeAs tells apart this node belongs to.
+    virtual NodeFamily family() const { return NodeFamily::other; }
+
     // Whether this node is a card (TypedNode or a class derived from it).
-    // Load and layout ask it of every node, where a dynamic_cast that fails
-    // would walk the class hierarchy each time (asCard).
-    virtual bool isCard() const { return false; }
+    bool isCard() const { return family() == NodeFamily::card; }
 
     // Takes over the loaded state of a freshly built twin of the same kind
     // (sameKindAs), so that this object keeps its identity across reloads.
@@ -153,6 +158,20 @@ private:
 // use: the id of every node and edge built without one. Never repeats
 // within a process.
 std::string nextGeneratedId();
+
+// The node as a T (TypedNode, GroupNode, ShapeNode or Edge, which name their
+// family as kFamily), or nullptr: dynamic_cast<T*> at the cost of one
+// virtual call. Load, layout and the geometry ask it of every node, where a
+// dynamic_cast that fails would walk the class hierarchy and compare type
+// names each time.
+template <class T>
+T* nodeAs(Node* node) {
+    return node != nullptr && node->family() == T::kFamily ? static_cast<T*>(node) : nullptr;
+}
+template <class T>
+const T* nodeAs(const Node* node) {
+    return node != nullptr && node->family() == T::kFamily ? static_cast<const T*>(node) : nullptr;
+}
 
 namespace detail {
 

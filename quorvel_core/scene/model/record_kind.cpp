@@ -7,20 +7,25 @@
 #include "quorvel_core/scene/model/shape_nodes.hpp"
 #include "quorvel_core/scene/model/typed_node.hpp"
 
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 
 namespace quorvel::scene {
 
+// The family narrows it down in one virtual call (the geometry writes it for
+// every node); the exact class then names it, so that only the classes named
+// here have a kind of their own and any other reads "rect".
 std::string_view recordKind(const Node& node) {
-    if (const auto* shape = dynamic_cast<const ShapeNode*>(&node)) return shapeKindName(shape->kind());
-    static const std::unordered_map<std::type_index, std::string_view> kinds = {
-        {typeid(GroupNode), "group"}, {typeid(TypedNode), "typed"}, {typeid(MirrorNode), "mirror"},
-        {typeid(LinkNode), "link"},   {typeid(Edge), "edge"},
-    };
-    const auto found = kinds.find(typeid(node));
-    // Only the plain base class is missing, and no loader builds it.
-    return found == kinds.end() ? "rect" : found->second;
+    switch (node.family()) {
+    case NodeFamily::shape: return shapeKindName(static_cast<const ShapeNode&>(node).kind());
+    case NodeFamily::card:
+        if (typeid(node) == typeid(TypedNode)) return "typed";
+        return typeid(node) == typeid(MirrorNode) ? "mirror" : "rect";
+    case NodeFamily::group: return typeid(node) == typeid(GroupNode) ? "group" : "rect";
+    case NodeFamily::edge: return "edge";
+    case NodeFamily::other: break;
+    }
+    // Links, or the plain base class, which no loader builds.
+    return typeid(node) == typeid(LinkNode) ? "link" : "rect";
 }
 
 }  // namespace quorvel::scene

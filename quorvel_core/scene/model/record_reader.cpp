@@ -6,16 +6,16 @@ using geometry::Point;
 
 namespace bj = boost::json;
 
-std::vector<const bj::object*> RecordReader::objects(std::string_view key) const {
+std::vector<const bj::object*> RecordReader::objects(Key key) const {
     std::vector<const bj::object*> elements;
     const bj::array* list = array(key);
     if (list == nullptr) return elements;
     elements.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) elements.push_back(&elementObject((*list)[i], owner(), key, i));
+    for (std::size_t i = 0; i < list->size(); ++i) elements.push_back(&elementObject((*list)[i], owner(), key.name(), i));
     return elements;
 }
 
-std::vector<Point> RecordReader::points(std::string_view key) const {
+std::vector<Point> RecordReader::points(Key key) const {
     std::vector<Point> points;
     for (const bj::object* element : objects(key)) {
         const RecordReader point(*element, "point");

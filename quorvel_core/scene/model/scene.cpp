@@ -36,7 +36,7 @@ std::shared_ptr<Node> Scene::resolveRef(std::string_view key) const {
 void Scene::reparentEdges() {
     std::vector<std::shared_ptr<Edge>> edges;
     root_->walk([&](const std::shared_ptr<Node>& node) {
-        if (auto edge = std::dynamic_pointer_cast<Edge>(node)) edges.push_back(std::move(edge));
+        if (nodeAs<Edge>(node.get()) != nullptr) edges.push_back(std::static_pointer_cast<Edge>(node));
     });
     for (const std::shared_ptr<Edge>& edge : edges) {
         GroupNode* common = detail::commonGroup(*edge->start, *edge->end);
@@ -56,10 +56,10 @@ namespace detail {
 GroupNode* commonGroup(const Node& a, const Node& b) {
     std::unordered_set<const Node*> groupsOfA;
     for (Node* at = a.parent(); at != nullptr; at = at->parent()) {
-        if (dynamic_cast<GroupNode*>(at) != nullptr) groupsOfA.insert(at);
+        if (nodeAs<GroupNode>(at) != nullptr) groupsOfA.insert(at);
     }
     for (Node* at = b.parent(); at != nullptr; at = at->parent()) {
-        if (auto* group = dynamic_cast<GroupNode*>(at); group != nullptr && groupsOfA.contains(at)) return group;
+        if (auto* group = nodeAs<GroupNode>(at); group != nullptr && groupsOfA.contains(at)) return group;
     }
     return nullptr;
 }

@@ -114,7 +114,7 @@ bool readsChildren(const std::optional<std::string>& type) { return type == "gro
 // Port records are kept as they came; anything but a list counts as no ports.
 std::vector<bj::object> customPortsOf(const RecordReader& record) {
     std::vector<bj::object> ports;
-    const bj::value* value = record.record().if_contains("customPorts");
+    const bj::value* value = record.find("customPorts");
     if (value == nullptr || !value->is_array()) return ports;
     for (const bj::object* port : record.objects("customPorts")) ports.push_back(*port);
     return ports;
@@ -134,7 +134,7 @@ EdgeFields edgeFieldsOf(const RecordReader& record) {
                       .dash = record.text("dash", "solid"),
                       .waypoints = record.points("waypoints"),
                       .color = record.optionalText("color"),
-                      .hasColor = record.record().contains("color"),
+                      .hasColor = record.find("color") != nullptr,
                       .strokeWidth = record.number("strokeWidth", 2),
                       .label = record.text("label", ""),
                       .laneMode = record.text("laneMode", "auto")};
@@ -192,9 +192,9 @@ private:
         while (!pending.empty()) {
             PendingRecord next = std::move(pending.back());
             pending.pop_back();
-            const bj::object& record = detail::elementObject(*next.record, kNodeRecord, next.list, next.index);
-            const std::shared_ptr<Node> node = buildNode(record, *next.parent);
-            const RecordReader reader(record, kNodeRecord);
+            const RecordReader reader(detail::elementObject(*next.record, kNodeRecord, next.list, next.index),
+                                      kNodeRecord);
+            const std::shared_ptr<Node> node = buildNode(reader, *next.parent);
             if (!readsChildren(reader.optionalText("type"))) continue;
             if (const bj::array* children = reader.array("children"))
                 pushChildren(pending, *children, node, "children");
@@ -207,8 +207,7 @@ private:
         for (std::size_t i = records.size(); i-- > 0;) pending.push_back(PendingRecord{&records[i], parent, list, i});
     }
 
-    std::shared_ptr<Node> buildNode(const bj::object& record, Node& parent) {
-        const RecordReader reader(record, kNodeRecord);
+    std::shared_ptr<Node> buildNode(const RecordReader& reader, Node& parent) {
         std::shared_ptr<Node> node = makeNode(reader);
         applyBase(*node, reader);
         std::string key = node->key();
@@ -239,7 +238,7 @@ private:
         node.layer = record.optionalText("layer");
         node.hAttach = record.text("hAttach", "left");
         node.vAttach = record.text("vAttach", "top");
-        if (auto* shape = dynamic_cast<ShapeNode*>(&node)) shape->rotation = record.number("rotation", 0);
+        if (auto* shape = nodeAs<ShapeNode>(&node)) shape->rotation = record.number("rotation", 0);
         node.customPorts = customPortsOf(record);
         if (TypedNode* card = asCard(&node)) {
             card->compactView = record.flag("compactView");

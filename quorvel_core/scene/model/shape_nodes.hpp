@@ -38,6 +38,9 @@ public:
 
     bool sameKindAs(const Node& other) const override;
 
+    static constexpr NodeFamily kFamily = NodeFamily::shape;
+    NodeFamily family() const override { return kFamily; }
+
 protected:
     // For the kinds with classes of their own.
     ShapeNode(ShapeKind kind, const NodeInit& init, ShapeFields fields);

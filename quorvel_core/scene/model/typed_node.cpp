@@ -13,15 +13,23 @@ std::shared_ptr<boost::json::object> orNewObject(std::shared_ptr<boost::json::ob
     return object ? std::move(object) : std::make_shared<boost::json::object>();
 }
 
+// One empty object for every card without a style: a large scene would
+// otherwise allocate and free one per card.
+std::shared_ptr<const boost::json::object> orEmptyStyle(std::shared_ptr<const boost::json::object> style) {
+    static const auto empty = std::make_shared<const boost::json::object>();
+    return style ? std::move(style) : empty;
+}
+
 }  // namespace
 
 TypedNode::TypedNode(const NodeInit& init, std::string typeIdOfCard, std::shared_ptr<types::TypeRegistry> typeRegistry,
-                     std::shared_ptr<boost::json::object> cardValues, std::shared_ptr<boost::json::object> cardStyle)
+                     std::shared_ptr<boost::json::object> cardValues,
+                     std::shared_ptr<const boost::json::object> cardStyle)
     : Node(init),
       typeId(std::move(typeIdOfCard)),
       registry(std::move(typeRegistry)),
       values(orNewObject(std::move(cardValues))),
-      style(orNewObject(std::move(cardStyle))) {}
+      style(orEmptyStyle(std::move(cardStyle))) {}
 
 std::optional<types::NodeType> TypedNode::nodeType() const {
     if (!registry) return std::nullopt;

@@ -35,20 +35,21 @@ struct SlotBand {
 //
 // Ownership: `values` and `style` are JSON objects held by reference, so a
 // mirror can show the very object of its target card and a node that adopts
-// a twin takes over the twin's objects. The registry is shared with the
+// a twin takes over the twin's objects. The style is only kept, never
+// changed: cards without one share a single empty object. The registry is shared with the
 // scene's loader; it holds no nodes, so no cycle can form through it.
 class TypedNode : public Node {
 public:
-    // A card without values or style gets new empty objects. The card
-    // starts outside any slot (no fieldId).
+    // A card without values gets a new empty object, one without a style
+    // the shared empty style. The card starts outside any slot (no fieldId).
     TypedNode(const NodeInit& init, std::string typeIdOfCard, std::shared_ptr<types::TypeRegistry> typeRegistry,
               std::shared_ptr<boost::json::object> cardValues = nullptr,
-              std::shared_ptr<boost::json::object> cardStyle = nullptr);
+              std::shared_ptr<const boost::json::object> cardStyle = nullptr);
 
     std::string typeId;
     std::shared_ptr<types::TypeRegistry> registry;
     std::shared_ptr<boost::json::object> values;
-    std::shared_ptr<boost::json::object> style;
+    std::shared_ptr<const boost::json::object> style;
     bool compactView = false;     // nested cards inside are drawn collapsed
     bool showFieldPorts = false;  // carried for the canvas
     bool compact = false;         // drawn in compact form in its parent's row slot; set by layout
@@ -73,18 +74,15 @@ public:
     // The children placed in the slot of `fieldIdOfSlot`, in child order.
     std::vector<std::shared_ptr<Node>> childrenOfField(std::string_view fieldIdOfSlot) const;
 
-    bool isCard() const override { return true; }
+    static constexpr NodeFamily kFamily = NodeFamily::card;
+    NodeFamily family() const override { return kFamily; }
 
 protected:
     void adoptState(const Node& twin) override;
 };
 
-// The node as a card, or nullptr: dynamic_cast<TypedNode*> at the cost of one virtual call.
-inline TypedNode* asCard(Node* node) {
-    return node != nullptr && node->isCard() ? static_cast<TypedNode*>(node) : nullptr;
-}
-inline const TypedNode* asCard(const Node* node) {
-    return node != nullptr && node->isCard() ? static_cast<const TypedNode*>(node) : nullptr;
-}
+// The node as a card, or nullptr (nodeAs).
+inline TypedNode* asCard(Node* node) { return nodeAs<TypedNode>(node); }
+inline const TypedNode* asCard(const Node* node) { return nodeAs<TypedNode>(node); }
 
 }  // namespace quorvel::scene

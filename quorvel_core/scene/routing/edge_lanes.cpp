@@ -22,7 +22,7 @@ bool takesLane(const Edge& edge) {
 std::vector<Edge*> laneCandidates(const std::vector<std::shared_ptr<Node>>& nodes) {
     std::vector<Edge*> candidates;
     for (const std::shared_ptr<Node>& node : nodes) {
-        auto* edge = dynamic_cast<Edge*>(node.get());
+        auto* edge = nodeAs<Edge>(node.get());
         if (edge == nullptr) continue;
         edge->routeLaneOffset = 0;
         edge->routeLaneAxis.reset();

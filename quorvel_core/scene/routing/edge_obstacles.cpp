@@ -25,8 +25,7 @@ constexpr std::uint64_t kNumberFold = 33;
 constexpr std::uint64_t kKeySeed = 17;
 
 bool isObstacle(const Node& node) {
-    return node.visible && dynamic_cast<const Edge*>(&node) == nullptr &&
-           dynamic_cast<const GroupNode*>(&node) == nullptr;
+    return node.visible && nodeAs<Edge>(&node) == nullptr && nodeAs<GroupNode>(&node) == nullptr;
 }
 
 // The tree's shape and the obstacles as this pass sees them, numbered in
@@ -102,7 +101,7 @@ void clearObstacles(Edge& edge) {
 void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, ObstacleMemory& memory) {
     std::vector<Edge*> orthogonal;
     for (const std::shared_ptr<Node>& node : nodes) {
-        auto* edge = dynamic_cast<Edge*>(node.get());
+        auto* edge = nodeAs<Edge>(node.get());
         if (edge == nullptr) continue;
         if (edge->kind == EdgeKind::orthogonal) {
             orthogonal.push_back(edge);

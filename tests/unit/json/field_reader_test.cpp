@@ -1,9 +1,11 @@
 #include "quorvel_core/json/field_reader.hpp"
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/key_slots.hpp"
 #include "quorvel_core/json/text_form.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -66,6 +68,23 @@ TEST(FieldReader, ValuesOfTheWrongTypeThrowNamingOwnerAndKey) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+constexpr std::array kSlotNames = std::to_array<std::string_view>({"s", "n", "r", "b", "t", "o", "l", "none", "one",
+                                                                      "missing", "", "sn"});
+using Slots = KeySlots<kSlotNames>;
+
+// One walk over the object finds what a search for each name finds: the
+// value, null too, or nothing; entries under other names are passed over.
+TEST(KeySlots, FindWhatASearchFinds) {
+    const Slots slots(kDoc);
+    constexpr std::array<Slots::Key, kSlotNames.size()> keys{"s", "n",   "r",       "b", "t",  "o",
+                                                             "l", "none", "one", "missing", "", "sn"};
+    for (const Slots::Key key : keys) EXPECT_EQ(slots.find(key), kDoc.if_contains(key.name())) << key.name();
+    const FieldReader<ReadError, Slots> reader(kDoc, "edge record");
+    EXPECT_EQ(reader.text("s", ""), "text");
+    EXPECT_EQ(reader.number("missing", 7), 7);
+    EXPECT_THROW(reader.number("one", 0), ReadError);
 }
 
 TEST(FieldReader, TextFormOrIsTheLenientRead) {

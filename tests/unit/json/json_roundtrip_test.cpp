@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iomanip>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ TEST(JsonRead, IntegersAndRealsStayApart) {
     EXPECT_TRUE(a[2].is_double());
     EXPECT_TRUE(a[3].is_double());
     EXPECT_TRUE(a[4].is_uint64());
+}
+
+// A document in the arena reads as in the default storage, every value of it
+// draws from the arena, and a value moved out keeps the arena alive after the
+// document and every other holder of the storage are gone.
+TEST(JsonRead, ArenaDocumentKeepsItsStorageAliveInMovedValues) {
+    const std::string text = R"({"tree":[{"id":"c1","values":{"title":"a text longer than inline","n":1.5}}]})";
+    std::shared_ptr<bj::object> moved;
+    {
+        bj::value document = qj::parseJson(text, qj::arenaStorage());
+        EXPECT_EQ(qj::toJson(document), qj::toJson(qj::parseJson(text)));
+        bj::object& values = document.at("tree").at(0).at("values").as_object();
+        const bj::memory_resource* arena = document.storage().get();
+        EXPECT_NE(arena, bj::storage_ptr().get());
+        EXPECT_EQ(values.storage().get(), arena);
+        EXPECT_EQ(values.at("title").as_string().storage().get(), arena);
+        moved = std::make_shared<bj::object>(std::move(values));
+    }
+    EXPECT_EQ(qj::toJson(*moved), R"({"title":"a text longer than inline","n":1.5})");
 }
 
 TEST(JsonRead, RejectsWhatIsNotOneStrictDocument) {

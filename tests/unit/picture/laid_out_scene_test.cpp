@@ -1,4 +1,5 @@
 #include "quorvel_core/json/json_read.hpp"
+#include "quorvel_core/json/json_write.hpp"
 #include "quorvel_core/picture/laid_out_scene.hpp"
 #include "quorvel_core/picture/scene_geometry.hpp"
 #include "quorvel_core/scene/model/record_kind.hpp"
@@ -97,6 +98,22 @@ TEST(SceneGeometry, NodesInWalkOrderWithWorldPositionsAndEdgesWithTheirEnds) {
     ASSERT_EQ(points.size(), 21u);
     EXPECT_EQ(points.front().at(0).to_number<double>(), 140);
     EXPECT_EQ(points.back().at(0).to_number<double>(), 300);
+}
+
+// Keys are escaped as whole texts would be, in nodes and in edge ends.
+TEST(SceneGeometry, KeysAreWrittenEscaped) {
+    const pic::LaidOutScene laidOut(bundleOf(R"({
+      "tree": [{"namespace": "q\"\\", "id": "a\nb\u0001", "type": "rect"}, {"namespace": "ü", "id": "\t"}],
+      "edges": [{"namespace": "\\", "id": "\"", "start": "q\"\\::a\nb\u0001", "end": "ü::\t"}]})"));
+    const std::string geometry = pic::sceneGeometryJson(laidOut.scene());
+    for (const char* key : {R"("q\"\\::a\nb\u0001")", R"("ü::\t")", R"("\\::\"")"}) {
+        std::string quoted;
+        quorvel::json::appendQuoted(quoted, quorvel::json::parseJson(key).as_string());
+        EXPECT_NE(geometry.find(quoted), std::string::npos) << quoted << " in " << geometry;
+    }
+    const bj::value parsed = quorvel::json::parseJson(geometry);
+    EXPECT_EQ(parsed.at("edges").at(0).at("start"), "q\"\\::a\nb\x01");
+    EXPECT_EQ(parsed.at("edges").at(0).at("end"), "ü::\t");
 }
 
 TEST(SceneGeometry, EmptySceneIsTwoEmptyLists) {

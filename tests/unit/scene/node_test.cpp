@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -196,8 +197,8 @@ TEST(TypedNode, AdoptResetsLayoutState) {
     EXPECT_TRUE(old->slotBands.empty());
 }
 
-// asCard answers as dynamic_cast does for every node class.
-TEST(Node, AsCardIsTheCastToACard) {
+// nodeAs (and asCard) answers as dynamic_cast does for every node class.
+TEST(Node, NodeAsIsTheCastToItsFamily) {
     auto start = card("s");
     auto end = card("e");
     const std::vector<std::shared_ptr<sc::Node>> nodes = {
@@ -206,14 +207,23 @@ TEST(Node, AsCardIsTheCastToACard) {
         std::make_shared<sc::MirrorNode>(sc::NodeInit{}, "global::s", nullptr, std::weak_ptr<const sc::Scene>()),
         std::make_shared<sc::ShapeNode>(sc::NodeInit{}),
         std::make_shared<sc::GlyphNode>(sc::NodeInit{}, sc::ShapeFields{}, "person"),
+        std::make_shared<sc::DrawNode>(sc::NodeInit{}, sc::ShapeFields{}, std::vector<quorvel::geometry::Point>{}),
         std::make_shared<sc::LinkNode>(sc::NodeInit{}, "global::s", std::weak_ptr<const sc::Scene>()),
         std::make_shared<sc::Edge>(start, end),
     };
-    for (const std::shared_ptr<sc::Node>& node : nodes) {
-        const sc::Node* constNode = node.get();
+    const auto expectCastsAs = [](sc::Node* node, auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        const sc::Node* constNode = node;
         const char* className = typeid(*constNode).name();
-        EXPECT_EQ(sc::asCard(node.get()), dynamic_cast<sc::TypedNode*>(node.get())) << className;
-        EXPECT_EQ(sc::asCard(constNode), dynamic_cast<const sc::TypedNode*>(constNode)) << className;
+        EXPECT_EQ(sc::nodeAs<T>(node), dynamic_cast<T*>(node)) << className;
+        EXPECT_EQ(sc::nodeAs<T>(constNode), dynamic_cast<const T*>(constNode)) << className;
+        EXPECT_EQ(sc::nodeAs<T>(static_cast<sc::Node*>(nullptr)), nullptr);
+    };
+    for (const std::shared_ptr<sc::Node>& node : nodes) {
+        expectCastsAs(node.get(), static_cast<sc::TypedNode*>(nullptr));
+        expectCastsAs(node.get(), static_cast<sc::GroupNode*>(nullptr));
+        expectCastsAs(node.get(), static_cast<sc::ShapeNode*>(nullptr));
+        expectCastsAs(node.get(), static_cast<sc::Edge*>(nullptr));
+        EXPECT_EQ(sc::asCard(node.get()), dynamic_cast<sc::TypedNode*>(node.get()));
     }
-    EXPECT_EQ(sc::asCard(static_cast<sc::Node*>(nullptr)), nullptr);
 }

@@ -332,6 +332,56 @@ TEST_F(SceneLoadTest, WrongJsonTypesFailTheLoad) {
     }
 }
 
+// Where a record holds several values of the wrong type, the message names
+// the one read first, in the order the loader reads its keys, whatever the
+// order in the record; a repeated key counts with its last value; keys the
+// loader does not read, also near-misses of the ones it does, are ignored.
+TEST_F(SceneLoadTest, TheFirstKeyReadNamesTheFailure) {
+    const struct {
+        const char* bundle;
+        const char* message;  // none: the bundle loads
+    } cases[] = {
+        {R"({"edges": 5, "tree": 7, "layers": {}})", R"(bundle: "layers" must be a list, not object)"},
+        {R"({"edges": 5, "tree": 7})", R"(bundle: "tree" must be a list, not int64)"},
+        {R"({"tree": [{"zIndex": "1", "x": "2", "namespace": 1}]})",
+         R"(node record: "namespace" must be a string, not int64)"},
+        {R"({"tree": [{"zIndex": "1", "height": false}]})", R"(node record: "height" must be a number, not bool)"},
+        {R"({"tree": [{"visible": 1, "type": "typed", "values": [], "typeId": 1, "style": 2}]})",
+         R"(node record: "style" must be an object, not int64)"},
+        {R"({"tree": [{"visible": 1, "type": "typed", "values": [], "typeId": 1}]})",
+         R"(node record: "values" must be an object, not array)"},
+        {R"({"tree": [{"visible": 1, "type": "typed", "typeId": 1}]})",
+         R"(node record: "typeId" must be a string, not int64)"},
+        {R"({"tree": [{"customPorts": [1], "hAttach": 2, "visible": 1}]})",
+         R"(node record: "visible" must be a boolean, not int64)"},
+        {R"({"tree": [{"customPorts": [{}, 3], "vAttach": "top"}]})",
+         R"(node record: "customPorts" element 1 must be an object, not int64)"},
+        {R"({"tree": [{"type": "group", "pad": "1", "layout": 2, "frame": "x"}]})",
+         R"(node record: "frame" must be a boolean, not string)"},
+        {R"({"tree": [{"type": "draw", "points": [{"y": "1", "x": "2"}], "style": 1}]})",
+         R"(node record: "style" must be an object, not int64)"},
+        {R"({"tree": [{"type": "draw", "points": [{"y": "1", "x": "2"}]}]})",
+         R"(point: "x" must be a number, not string)"},
+        {R"({"tree": [{"id": "a"}], "edges": [{"start": "global::a", "end": "global::a", "label": 1, "kind": 2,
+                                               "startField": 3}]})",
+         R"(edge record: "startField" must be a string, not int64)"},
+        {R"({"tree": [{"id": "a"}], "edges": [{"label": 1, "end": "global::a", "start": "global::a", "dash": 2}]})",
+         R"(edge record: "dash" must be a string, not int64)"},
+        {R"({"tree": [{"id": "a", "x": "bad", "x": 5}]})", nullptr},
+        {R"({"tree": [{"id": "a", "x": 5, "x": "bad"}]})", R"(node record: "x" must be a number, not string)"},
+        {R"({"tree": [{"id": "a", "X": "bad", "ids": 1, "": 2, "typeID": 3, "nam": 4, "zindex": "5"}]})", nullptr},
+    };
+    for (const auto& c : cases) {
+        bj::object parsed = quorvel::json::parseJson(c.bundle).as_object();
+        try {
+            sc::fromJson(*sc::Scene::create(), parsed, std::make_shared<qt::TypeRegistry>());
+            EXPECT_EQ(c.message, nullptr) << c.bundle;
+        } catch (const sc::SceneDocError& error) {
+            EXPECT_STREQ(error.what(), c.message ? c.message : "(loads)") << c.bundle;
+        }
+    }
+}
+
 TEST_F(SceneLoadTest, AFailedLoadLeavesASceneThatLoadsAgain) {
     load(kWorkspace);
     const std::weak_ptr<sc::Node> ovalSeen = node("w::oval");
