@@ -72,10 +72,14 @@ std::shared_ptr<Node> makeGroup(const RecordReader& record, const NodeInit& init
                                                          .pad = record.number("pad", 8)});
 }
 
+// Read one statement at a time: the order of a call's arguments is the
+// compiler's, and a record with several bad keys must name the same one
+// whatever compiled it.
 std::shared_ptr<Node> makeCard(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
-    return std::make_shared<TypedNode>(init, record.text("typeId", ""), context.registry,
-                                       ownObject(record.object("values"), context),
-                                       ownObject(record.object("style"), context));
+    std::string typeId = record.text("typeId", "");
+    auto values = ownObject(record.object("values"), context);
+    auto style = ownObject(record.object("style"), context);
+    return std::make_shared<TypedNode>(init, std::move(typeId), context.registry, std::move(values), std::move(style));
 }
 
 std::shared_ptr<Node> makeLink(const RecordReader& record, const NodeInit& init, const LoadContext& context) {
