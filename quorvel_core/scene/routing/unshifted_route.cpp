@@ -19,19 +19,20 @@ namespace {
 template <class Changed>
 bool anyChanged(const ObstacleRoute& kept, std::span<const std::size_t> numbers, std::span<const Rect> rects,
                 Changed changed) {
+    const std::span<const std::size_t> keptNumbers = kept.obstacleNumbers;
     std::size_t k = 0;
     std::size_t c = 0;
-    while (k < kept.obstacleNumbers.size() || c < numbers.size()) {
-        const bool keptOnly = c == numbers.size() || (k < kept.obstacleNumbers.size() && kept.obstacleNumbers[k] < numbers[c]);
-        const bool currentOnly = k == kept.obstacleNumbers.size() || (c < numbers.size() && numbers[c] < kept.obstacleNumbers[k]);
+    while (k < keptNumbers.size() || c < numbers.size()) {
+        const bool keptOnly = c == numbers.size() || (k < keptNumbers.size() && keptNumbers[k] < numbers[c]);
+        const bool currentOnly = k == keptNumbers.size() || (c < numbers.size() && numbers[c] < keptNumbers[k]);
         if (keptOnly) {
             if (changed(kept.obstacles[k++])) return true;
         } else if (currentOnly) {
             if (changed(rects[c++])) return true;
         } else {
-            if (!geometry::identicalRects(kept.obstacles[k], rects[c]) && (changed(kept.obstacles[k]) || changed(rects[c]))) return true;
-            ++k;
-            ++c;
+            const Rect& was = kept.obstacles[k++];
+            const Rect& is = rects[c++];
+            if (!geometry::identicalRects(was, is) && (changed(was) || changed(is))) return true;
         }
     }
     return false;
