@@ -15,6 +15,10 @@ bool rectsOverlap(const Rect& a, const Rect& b) {
     return a.left < b.right() && a.right() > b.left && a.top < b.bottom() && a.bottom() > b.top;
 }
 
+bool rectsTouch(const Rect& a, const Rect& b) {
+    return !(a.right() < b.left || a.left > b.right() || a.bottom() < b.top || a.top > b.bottom());
+}
+
 double rectCenterDistance(const Rect& rect, double x, double y) {
     const double dx = rect.left + rect.width / 2 - x;
     const double dy = rect.top + rect.height / 2 - y;

@@ -15,6 +15,11 @@ Rect expandRect(const Rect& rect, double margin);
 // True when the open interiors of the two rectangles share a point.
 bool rectsOverlap(const Rect& a, const Rect& b);
 
+// True unless one rectangle lies entirely to one side of the other: borders
+// that meet count as touching. A NaN leaves nothing to one side, so it
+// touches.
+bool rectsTouch(const Rect& a, const Rect& b);
+
 // The squared distance from the rectangle's centre to (x, y).
 double rectCenterDistance(const Rect& rect, double x, double y);
 

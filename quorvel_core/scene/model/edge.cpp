@@ -67,16 +67,20 @@ Edge::~Edge() {
     detail::releaseNodes(ends);
 }
 
+void Edge::clearRouteObstacles() {
+    routeObstacles.clear();
+    routeObstacleNumbers.clear();
+    routeObstacleWindow.reset();
+    obstacleKey.clear();
+}
+
 void Edge::adoptState(const Node& twin) {
     Node::adoptState(twin);
     const auto& edge = static_cast<const Edge&>(twin);
     static_cast<EdgeFields&>(*this) = edge;
     start = edge.start;
     end = edge.end;
-    routeObstacles.clear();
-    routeObstacleNumbers.clear();
-    routeObstacleWindow.reset();
-    obstacleKey.clear();
+    clearRouteObstacles();
     routeLaneOffset = 0;
     routeLaneAxis.reset();
     routeCache_.clear();

@@ -92,6 +92,8 @@ public:
     std::vector<std::size_t> routeObstacleNumbers;  // of routeObstacles, in the scene's obstacle list
     std::optional<geometry::Rect> routeObstacleWindow;  // the area they were looked for in; none: look again
     std::string obstacleKey;  // a text signature of routeObstacles, part of orthogonal route keys
+    // Empties the four fields above: no obstacles, and none looked for yet.
+    void clearRouteObstacles();
     double routeLaneOffset = 0;  // world units
     // The coordinate the lane offset moves; none picks it from the route's
     // shape (routing::applyRouteLaneOffset).

@@ -89,13 +89,6 @@ Rect searchWindow(const Edge& edge) {
     return geometry::expandRect({left, top, right - left, bottom - top}, kSearchMargin);
 }
 
-void clearObstacles(Edge& edge) {
-    edge.routeObstacles.clear();
-    edge.routeObstacleNumbers.clear();
-    edge.routeObstacleWindow.reset();
-    edge.obstacleKey.clear();
-}
-
 }  // namespace
 
 void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, ObstacleMemory& memory) {
@@ -107,7 +100,7 @@ void updateEdgeObstacles(const std::vector<std::shared_ptr<Node>>& nodes, Obstac
             orthogonal.push_back(edge);
             continue;
         }
-        clearObstacles(*edge);
+        edge->clearRouteObstacles();
     }
     // Emptied first, so that a pass that throws leaves nothing to compare
     // the next one with.

@@ -43,12 +43,6 @@ std::optional<CellSpan> cellSpan(const Rect& rect) {
                     std::floor(rect.right() / kCellSize), std::floor(rect.bottom() / kCellSize)};
 }
 
-// Touching counts: only a rectangle entirely to one side of the window is out.
-bool touches(const Rect& rect, const Rect& window) {
-    return !(rect.right() < window.left || rect.left > window.right() || rect.bottom() < window.top ||
-             rect.top > window.bottom());
-}
-
 template <class Visit>
 void forEachCell(const CellSpan& span, Visit visit) {
     for (auto column = static_cast<std::int64_t>(span.left); column <= static_cast<std::int64_t>(span.right);
@@ -82,13 +76,13 @@ ObstacleGrid::ObstacleGrid(std::span<const Rect> obstacles) : obstacles_(obstacl
 bool ObstacleGrid::finds(const Rect& obstacle, const Rect& window) {
     const std::optional<CellSpan> windowSpan = cellSpan(window);
     const std::optional<CellSpan> obstacleSpan = cellSpan(obstacle);
-    return windowSpan && !windowSpan->empty() && obstacleSpan && !obstacleSpan->empty() && touches(obstacle, window);
+    return windowSpan && !windowSpan->empty() && obstacleSpan && !obstacleSpan->empty() && geometry::rectsTouch(obstacle, window);
 }
 
 std::vector<std::size_t> ObstacleGrid::touching(const Rect& window) const {
     std::vector<std::size_t> found;
     for (const std::size_t number : candidates(window)) {
-        if (touches(obstacles_[number], window)) found.push_back(number);
+        if (geometry::rectsTouch(obstacles_[number], window)) found.push_back(number);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

@@ -24,10 +24,6 @@ Rect boxAround(Point a, Point b) {
     return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
 }
 
-bool touches(const Rect& a, const Rect& b) {
-    return a.left <= b.right() && b.left <= a.right() && a.top <= b.bottom() && b.top <= a.bottom();
-}
-
 auto sortKey(const Rect& rect) { return std::tie(rect.left, rect.top, rect.width, rect.height); }
 
 // A box that is not finite could fail to touch what it covers, so the
@@ -67,10 +63,11 @@ bool probesReach(const ObstacleProbes& probes, const Rect& rect) {
     if (!geometry::isFiniteRect(rect) || rect.width < 0 || rect.height < 0) return true;
     const Rect reach = geometry::expandRect(rect, kReachMargin);
     const auto inRegion = [&](const RegionProbe& probe) {
-        return touches(probe.region, reach) &&
+        return geometry::rectsTouch(probe.region, reach) &&
                !(geometry::rectCenterDistance(rect, probe.centre.x, probe.centre.y) > probe.cutoff);
     };
-    return std::any_of(probes.boxes.begin(), probes.boxes.end(), [&](const Rect& box) { return touches(box, reach); }) ||
+    const auto onBox = [&](const Rect& box) { return geometry::rectsTouch(box, reach); };
+    return std::any_of(probes.boxes.begin(), probes.boxes.end(), onBox) ||
            std::any_of(probes.regions.begin(), probes.regions.end(), inRegion);
 }
 
